@@ -1,0 +1,114 @@
+// Multicast events held by the sender. A handler is identified by its target and method, so the
+// same pair can be found again ("already registered?") and removed. Handlers may add or remove
+// handlers (themselves included) while the event is being raised: removal takes effect at once,
+// handlers added during a raise are first called by the next raise.
+#pragma once
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace burrow {
+
+template <class... Args>
+class Event {
+public:
+    // Adds a member-function handler. Adding the same pair twice calls it twice, like a C# event.
+    template <class T>
+    void Add(T* target, void (T::*method)(Args...)) {
+        handlers_.push_back({target, KeyOf(method), [target, method](Args... a) { (target->*method)(a...); }});
+    }
+    // Adds a free handler keyed by `owner`; Remove(owner) or RemoveAll(owner) takes it out again.
+    void Add(const void* owner, std::function<void(Args...)> fn) {
+        handlers_.push_back({owner, MethodKey{}, std::move(fn)});
+    }
+    template <class T>
+    void Remove(T* target, void (T::*method)(Args...)) {
+        MethodKey key = KeyOf(method);
+        for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
+            if (it->fn && it->target == target && it->method == key) {
+                Erase(it);
+                return;
+            }
+        }
+    }
+    // Removes every handler whose target or owner is `owner`.
+    void RemoveAll(const void* owner) {
+        for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it)
+            if (it->fn && it->target == owner) Erase(it);
+    }
+    template <class T>
+    bool Contains(T* target, void (T::*method)(Args...)) const {
+        MethodKey key = KeyOf(method);
+        for (const auto& h : handlers_)
+            if (h.fn && h.target == target && h.method == key) return true;
+        return false;
+    }
+    bool Contains(const void* owner) const {
+        for (const auto& h : handlers_)
+            if (h.fn && h.target == owner) return true;
+        return false;
+    }
+    int Count() const {
+        int n = 0;
+        for (const auto& h : handlers_) n += h.fn ? 1 : 0;
+        return n;
+    }
+    void Clear() {
+        if (raising_ > 0) {
+            for (auto& h : handlers_) h.fn = nullptr;
+            dirty_ = true;
+        } else {
+            handlers_.clear();
+        }
+    }
+
+    void Invoke(Args... args) {
+        size_t n = handlers_.size();
+        ++raising_;
+        for (size_t i = 0; i < n && i < handlers_.size(); ++i) {
+            if (handlers_[i].fn) {
+                // Copy so a handler that removes itself does not destroy the callable it runs in.
+                auto fn = handlers_[i].fn;
+                fn(args...);
+            }
+        }
+        if (--raising_ == 0 && dirty_) {
+            std::erase_if(handlers_, [](const Handler& h) { return !h.fn; });
+            dirty_ = false;
+        }
+    }
+    void operator()(Args... args) { Invoke(args...); }
+
+private:
+    using MethodKey = std::array<unsigned char, 16>;
+    struct Handler {
+        const void* target;
+        MethodKey method;
+        std::function<void(Args...)> fn;
+    };
+
+    template <class M>
+    static MethodKey KeyOf(M method) {
+        static_assert(sizeof(M) <= sizeof(MethodKey), "member pointer larger than expected");
+        MethodKey key{};
+        std::memcpy(key.data(), &method, sizeof(M));
+        return key;
+    }
+    template <class It>
+    void Erase(It rit) {
+        if (raising_ > 0) {
+            rit->fn = nullptr;
+            dirty_ = true;
+        } else {
+            handlers_.erase(std::next(rit).base());
+        }
+    }
+
+    std::vector<Handler> handlers_;
+    int raising_ = 0;
+    bool dirty_ = false;
+};
+
+}  // namespace burrow

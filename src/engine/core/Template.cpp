@@ -1,0 +1,317 @@
+#include "engine/core/Template.h"
+
+#include <map>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Project.h"
+#include "engine/core/World.h"
+
+namespace burrow {
+
+namespace {
+
+std::map<std::string, std::unique_ptr<Template>>& cache() {
+    static std::map<std::string, std::unique_ptr<Template>> c;
+    return c;
+}
+
+const char* const kNodeKeys[] = {"name", "tag", "layer", "active", "transform", "components", "children",
+                                 "template", "overrides"};
+
+void CheckNodeKeys(const Json& node, const std::string& file, const std::string& ptr) {
+    if (!node.is_object()) throw AssetError(file, ptr, "expected an object");
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        bool known = it.key()[0] == '$';
+        for (const char* k : kNodeKeys) known |= it.key() == k;
+        if (!known) throw AssetError(file, ptr + "/" + it.key(), "unknown key \"" + it.key() + "\"");
+    }
+}
+
+void Annotate(Json& j, const std::string& file, const std::string& ptr) {
+    j["$file"] = file;
+    j["$path"] = ptr;
+}
+
+Json Expand(const Json& node, const std::string& file, const std::string& ptr, std::vector<std::string>& stack);
+
+void ExpandChildrenInto(Json& out, const Json& children, const std::string& file, const std::string& ptr,
+                        std::vector<std::string>& stack) {
+    if (!children.is_array()) throw AssetError(file, ptr, "expected an array of nodes");
+    if (!out.contains("children")) out["children"] = Json::array();
+    for (size_t i = 0; i < children.size(); ++i)
+        out["children"].push_back(Expand(children[i], file, ptr + "/" + std::to_string(i), stack));
+}
+
+Json* FindDescendant(Json& node, const std::string& path) {
+    Json* cur = &node;
+    size_t start = 0;
+    while (start < path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        Json* next = nullptr;
+        if (cur->contains("children"))
+            for (Json& c : (*cur)["children"])
+                if (c.value("name", std::string()) == part) {
+                    next = &c;
+                    break;
+                }
+        if (!next) return nullptr;
+        cur = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return cur;
+}
+
+// Applies the keys of `patch` (from `file` at `ptr`) over an expanded node.
+void ApplyPatch(Json& base, const Json& patch, const std::string& file, const std::string& ptr,
+                std::vector<std::string>& stack) {
+    CheckNodeKeys(patch, file, ptr);
+    for (const char* k : {"name", "tag", "layer", "active"})
+        if (patch.contains(k)) base[k] = patch[k];
+    if (patch.contains("transform")) {
+        const Json& t = patch["transform"];
+        if (!t.is_object()) throw AssetError(file, ptr + "/transform", "expected an object");
+        for (auto it = t.begin(); it != t.end(); ++it) base["transform"][it.key()] = it.value();
+        base["transform"]["$file"] = file;
+        base["transform"]["$path"] = ptr + "/transform";
+    }
+    if (patch.contains("components")) {
+        const Json& comps = patch["components"];
+        if (!comps.is_array()) throw AssetError(file, ptr + "/components", "expected an array of components");
+        if (!base.contains("components")) base["components"] = Json::array();
+        for (size_t i = 0; i < comps.size(); ++i) {
+            const Json& c = comps[i];
+            std::string cptr = ptr + "/components/" + std::to_string(i);
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                throw AssetError(file, cptr, "a component needs a \"type\"");
+            Json* target = nullptr;
+            for (Json& bc : base["components"])
+                if (bc["type"] == c["type"]) {
+                    target = &bc;
+                    break;
+                }
+            if (target) {
+                for (auto it = c.begin(); it != c.end(); ++it) (*target)[it.key()] = it.value();
+            } else {
+                base["components"].push_back(c);
+                target = &base["components"].back();
+            }
+            Annotate(*target, file, cptr);
+        }
+    }
+    if (patch.contains("children")) ExpandChildrenInto(base, patch["children"], file, ptr + "/children", stack);
+    if (patch.contains("overrides")) {
+        const Json& o = patch["overrides"];
+        if (!o.is_object()) throw AssetError(file, ptr + "/overrides", "expected an object of paths");
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            std::string optr = ptr + "/overrides/" + it.key();
+            Json* target = FindDescendant(base, it.key());
+            if (!target) throw AssetError(file, optr, "no descendant \"" + it.key() + "\" to override");
+            if (it.value().contains("template"))
+                throw AssetError(file, optr + "/template", "an override cannot nest a template");
+            ApplyPatch(*target, it.value(), file, optr, stack);
+        }
+    }
+}
+
+Json Expand(const Json& node, const std::string& file, const std::string& ptr, std::vector<std::string>& stack) {
+    CheckNodeKeys(node, file, ptr);
+    if (node.contains("template")) {
+        if (!node["template"].is_string()) throw AssetError(file, ptr + "/template", "expected a template path");
+        std::string path = node["template"];
+        for (const auto& s : stack)
+            if (s == path) {
+                std::string chain;
+                for (const auto& p : stack) chain += p + " -> ";
+                throw AssetError(file, ptr + "/template", "cycle of nested templates: " + chain + path);
+            }
+        if (!Assets::Exists(path)) throw AssetError(file, ptr + "/template", "no template \"" + path + "\"");
+        stack.push_back(path);
+        Json base = Expand(Assets::LoadJson(path), Assets::FileOf(path), "", stack);
+        stack.pop_back();
+        ApplyPatch(base, node, file, ptr, stack);
+        return base;
+    }
+    Json out = Json::object();
+    for (const char* k : {"name", "tag", "layer", "active"})
+        if (node.contains(k)) out[k] = node[k];
+    out["transform"] = node.contains("transform") ? node["transform"] : Json::object();
+    if (!out["transform"].is_object()) throw AssetError(file, ptr + "/transform", "expected an object");
+    Annotate(out["transform"], file, ptr + "/transform");
+    out["components"] = Json::array();
+    if (node.contains("components")) {
+        const Json& comps = node["components"];
+        if (!comps.is_array()) throw AssetError(file, ptr + "/components", "expected an array of components");
+        for (size_t i = 0; i < comps.size(); ++i) {
+            std::string cptr = ptr + "/components/" + std::to_string(i);
+            if (!comps[i].is_object() || !comps[i].contains("type") || !comps[i]["type"].is_string())
+                throw AssetError(file, cptr, "a component needs a \"type\"");
+            Json c = comps[i];
+            Annotate(c, file, cptr);
+            out["components"].push_back(c);
+        }
+    }
+    Annotate(out, file, ptr);
+    if (node.contains("children")) ExpandChildrenInto(out, node["children"], file, ptr + "/children", stack);
+    return out;
+}
+
+struct Builder {
+    World* world;
+    std::vector<PendingRef> refs;
+    GameObject* root = nullptr;
+
+    GameObject* Build(const Json& node, Transform* parent) {
+        const std::string file = node.value("$file", std::string());
+        const std::string ptr = node.value("$path", std::string());
+        GameObject* go = world->CreateObject(node.value("name", std::string("GameObject")), parent);
+        if (!root) root = go;
+        ReadContext ctx{file, ptr, go, &refs};
+        if (node.contains("name") && !node["name"].is_string()) ctx.At("name").Fail("expected a string");
+        if (node.contains("tag")) {
+            if (!node["tag"].is_string()) ctx.At("tag").Fail("expected a string");
+            if (!Project::HasTag(node["tag"])) ctx.At("tag").Fail("unknown tag \"" + node["tag"].get<std::string>() + "\"");
+            go->tag = node["tag"];
+        }
+        if (node.contains("layer")) {
+            const Json& l = node["layer"];
+            if (l.is_string()) {
+                int i = Project::LayerIndex(l);
+                if (i < 0) ctx.At("layer").Fail("unknown layer \"" + l.get<std::string>() + "\"");
+                go->layer = i;
+            } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < Project::kLayerCount) {
+                go->layer = l;
+            } else {
+                ctx.At("layer").Fail("expected a layer name or a number 0..31");
+            }
+        }
+        ReadTransform(node["transform"], go->transform());
+        if (node.contains("active")) {
+            if (!node["active"].is_boolean()) ctx.At("active").Fail("expected true or false");
+            go->SetActive(node["active"].get<bool>());
+        }
+        for (const Json& c : node["components"]) {
+            ReadContext cctx{c.value("$file", file), c.value("$path", ptr), go, &refs};
+            const std::string type = c["type"];
+            const TypeInfo* info = TypeRegistry::Find(type);
+            if (!info || !info->create) cctx.At("type").Fail("unknown component \"" + type + "\"");
+            Component* comp = go->AddComponent(info);
+            if (c.contains("enabled")) {
+                if (!c["enabled"].is_boolean()) cctx.At("enabled").Fail("expected true or false");
+                comp->SetEnabled(c["enabled"].get<bool>());
+            }
+            Reflector r = Reflector::Reader(c, cctx);
+            comp->Reflect(r);
+            r.CheckAllUsed({"type", "enabled"});
+        }
+        if (node.contains("children"))
+            for (const Json& child : node["children"]) Build(child, go->transform());
+        return go;
+    }
+
+    void ReadTransform(const Json& t, Transform* tr) {
+        ReadContext ctx{t.value("$file", std::string()), t.value("$path", std::string()), nullptr, nullptr};
+        for (auto it = t.begin(); it != t.end(); ++it) {
+            const std::string& k = it.key();
+            if (k[0] == '$') continue;
+            if (k == "position") {
+                Vector3 p;
+                FieldCodec<Vector3>::Read(it.value(), p, ctx.At(k));
+                tr->SetLocalPosition(p);
+            } else if (k == "rotation") {
+                Quaternion q;
+                FieldCodec<Quaternion>::Read(it.value(), q, ctx.At(k));
+                tr->SetLocalRotation(q);
+            } else if (k == "scale") {
+                Vector3 s;
+                FieldCodec<Vector3>::Read(it.value(), s, ctx.At(k));
+                tr->SetLocalScale(s);
+            } else {
+                ctx.At(k).Fail("unknown field \"" + k + "\"");
+            }
+        }
+    }
+
+    void Resolve() {
+        for (PendingRef& r : refs) {
+            Transform* from = r.self->transform();
+            std::string path = r.path;
+            if (!path.empty() && path[0] == '/') {
+                from = root->transform();
+                path = path.substr(1);
+            }
+            Transform* t = from->Find(path);
+            if (!t) throw AssetError(r.file, r.jsonPath, "dangling reference \"" + r.path + "\"");
+            if (!r.assign(t->gameObject()))
+                throw AssetError(r.file, r.jsonPath, "\"" + r.path + "\" has no " + r.wants);
+        }
+    }
+};
+
+}  // namespace
+
+const Template* Template::Load(const std::string& assetPath) {
+    auto& c = cache();
+    if (auto it = c.find(assetPath); it != c.end()) return it->second.get();
+    std::vector<std::string> stack{assetPath};
+    auto t = std::make_unique<Template>();
+    t->path = assetPath;
+    t->tree = Expand(Assets::LoadJson(assetPath), Assets::FileOf(assetPath), "", stack);
+    t->name_ = t->tree.value("name", assetPath.substr(assetPath.rfind('/') + 1));
+    const Template* raw = t.get();
+    c[assetPath] = std::move(t);
+    return raw;
+}
+
+std::vector<const Template*> Template::LoadAll(const std::string& folder) {
+    std::vector<const Template*> out;
+    for (const std::string& p : Assets::List("resources/" + folder)) out.push_back(Load(p));
+    return out;
+}
+
+void Template::ClearCache() { cache().clear(); }
+
+namespace {
+GameObject* Build(const Json& node, const std::string& file, Transform* parent, World* world, const Vector3* position,
+                  const Quaternion* rotation) {
+    if (!world) world = World::current();
+    Json expanded;
+    const Json* tree = &node;
+    if (!node.contains("$file")) {
+        std::vector<std::string> stack;
+        expanded = Expand(node, file, "", stack);
+        tree = &expanded;
+    }
+    Builder b{world, {}, nullptr};
+    world->BeginBatch();
+    try {
+        b.Build(*tree, parent);
+        b.Resolve();
+        // Placed before Awake, so components see their real position from the start.
+        if (position) b.root->transform()->SetPosition(*position);
+        if (rotation) b.root->transform()->SetRotation(*rotation);
+    } catch (...) {
+        world->EndBatch(nullptr);
+        if (b.root) world->DestroyImmediate(b.root);
+        throw;
+    }
+    world->EndBatch(b.root);
+    return b.root;
+}
+}  // namespace
+
+GameObject* InstantiateNode(const Json& node, const std::string& file, Transform* parent, World* world) {
+    return Build(node, file, parent, world, nullptr, nullptr);
+}
+
+GameObject* Instantiate(const Template* t, Transform* parent, World* world) {
+    return Build(t->tree, t->path, parent, world, nullptr, nullptr);
+}
+
+GameObject* Instantiate(const Template* t, Vector3 position, Quaternion rotation, Transform* parent) {
+    return Build(t->tree, t->path, parent, nullptr, &position, &rotation);
+}
+
+}  // namespace burrow

@@ -1,0 +1,75 @@
+// Templates: authored object trees in JSON, instantiated into the World.
+//
+// A node:   { "name": "Gate", "tag": "Untagged", "layer": "Default", "active": true,
+//             "transform": { "position": [x, y, z], "rotation": [ex, ey, ez], "scale": [x, y, z] },
+//             "components": [ { "type": "Multiplicator", "enabled": true, "count": 2, ... } ],
+//             "children": [ node, ... ] }
+// Nesting:  { "template": "templates/Gate", ...the same keys, which override the nested root...,
+//             "overrides": { "Label/Text": { ...keys to override on that descendant... } } }
+// A component entry of a nesting node merges into the nested root's first component of that type,
+// or is added when there is none; "children" are appended.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Reflect.h"
+#include "engine/math/Types.h"
+
+namespace burrow {
+
+class GameObject;
+class Transform;
+class World;
+
+class Template {
+public:
+    std::string path;  // asset path ("templates/Gate")
+    Json tree;         // the node with every nested template expanded
+
+    const std::string& name() const { return name_; }
+
+    // Loads and expands once, then caches. Throws AssetError for a missing file, an unknown key, a
+    // cycle of nested templates or an override that names no descendant.
+    static const Template* Load(const std::string& assetPath);
+    // Templates of a resource folder (assets/resources/<folder>), sorted by name.
+    static std::vector<const Template*> LoadAll(const std::string& folder);
+    static void ClearCache();
+
+private:
+    std::string name_;
+};
+
+// Builds a template's objects under `parent` (or at the root), sets every authored field,
+// resolves references, then runs Awake/OnEnable in hierarchy order. Throws AssetError (leaving
+// nothing behind) for an unknown component or field, a wrongly typed value or a dangling reference.
+GameObject* Instantiate(const Template* t, Transform* parent = nullptr, World* world = nullptr);
+GameObject* Instantiate(const Template* t, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+// Builds one expanded node (a scene's root entry, for instance). `file` names it in errors.
+GameObject* InstantiateNode(const Json& node, const std::string& file, Transform* parent, World* world);
+
+class Resources {
+public:
+    static std::vector<const Template*> LoadAll(const std::string& folder) { return Template::LoadAll(folder); }
+    static const Template* Load(const std::string& assetPath) { return Template::Load(assetPath); }
+};
+
+template <>
+struct FieldCodec<const Template*> {
+    static void Read(const Json& j, const Template*& v, const ReadContext& c) {
+        v = nullptr;
+        if (j.is_null()) return;
+        if (!j.is_string()) c.Fail("expected a template path, or null");
+        if (!Assets::Exists(j.get<std::string>())) c.Fail("no template \"" + j.get<std::string>() + "\"");
+        v = Template::Load(j.get<std::string>());
+    }
+    static void Write(const Template* const& v, Json& j) {
+        if (v)
+            j = v->path;
+        else
+            j = nullptr;
+    }
+};
+
+}  // namespace burrow
