@@ -290,11 +290,6 @@ struct FieldCodec<T, std::enable_if_t<ReflectedRecord<T>>> {
 };
 
 // References to objects inside the same template (or scene).
-namespace detail {
-bool AssignObjectRef(GameObject* target, GameObject*& slot);
-bool AssignTransformRef(GameObject* target, Transform*& slot);
-}  // namespace detail
-
 template <class T>
 struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T> || std::is_same_v<T, GameObject> ||
                                        std::is_same_v<T, Transform>>> {
@@ -306,10 +301,10 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T> || std::i
         T** slot = &v;
         PendingRef ref{c.self, j.get<std::string>(), c.file, c.jsonPath, nullptr, ""};
         if constexpr (std::is_same_v<T, GameObject>) {
-            ref.assign = [slot](GameObject* t) { return detail::AssignObjectRef(t, *slot); };
+            ref.assign = [slot](GameObject* t) { return (*slot = t) != nullptr; };
             ref.wants = "an object";
         } else if constexpr (std::is_same_v<T, Transform>) {
-            ref.assign = [slot](GameObject* t) { return detail::AssignTransformRef(t, *slot); };
+            ref.assign = [slot](GameObject* t) { return (*slot = t->transform()) != nullptr; };
             ref.wants = "an object";
         } else {
             ref.assign = [slot](GameObject* t) { return (*slot = t->GetComponent<T>()) != nullptr; };

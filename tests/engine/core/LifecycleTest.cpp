@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+using namespace burrow;
+
+namespace {
+std::vector<std::string> gLog;
+std::string gNextId;  // Awake runs inside AddComponent, so the name is handed over beforehand
+
+struct Probe : Component {
+    std::string id = gNextId;
+    void Awake() override { gLog.push_back(id + ".Awake"); }
+    void OnEnable() override { gLog.push_back(id + ".OnEnable"); }
+    void Start() override { gLog.push_back(id + ".Start"); }
+    void Update() override { gLog.push_back(id + ".Update"); }
+    void LateUpdate() override { gLog.push_back(id + ".LateUpdate"); }
+    void OnDisable() override { gLog.push_back(id + ".OnDisable"); }
+    void OnDestroy() override { gLog.push_back(id + ".OnDestroy"); }
+};
+struct Early : Probe {};
+struct Late : Probe {};
+
+Probe* AddProbe(GameObject* go, const std::string& id) {
+    gNextId = id;
+    return go->AddComponent<Probe>();
+}
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { gLog.clear(); }
+    World world;
+};
+}  // namespace
+
+TEST_F(LifecycleTest, AwakeAndEnableAtOnceStartBeforeFirstUpdate) {
+    GameObject* go = world.CreateObject("a");
+    AddProbe(go, "a");
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    world.Frame(1 / 60.f);
+    world.Frame(1 / 60.f);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate",
+                                              "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectAwakesWhenFirstActivatedOnlyOnce) {
+    GameObject* parent = world.CreateObject("p");
+    parent->SetActive(false);
+    GameObject* child = world.CreateObject("c", parent->transform());
+    auto* p = AddProbe(child, "c");
+    EXPECT_TRUE(gLog.empty());
+    p->SetEnabled(false);
+    parent->SetActive(true);  // awoken though disabled
+    EXPECT_EQ(gLog, (std::vector<std::string>{"c.Awake"}));
+    p->SetEnabled(true);
+    parent->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ChildActiveFlagsAreConsistentWhenCallbacksRun) {
+    struct Checker : Component {
+        GameObject* other = nullptr;
+        bool sawOtherActive = false;
+        void OnEnable() override { sawOtherActive = other->activeInHierarchy(); }
+    };
+    GameObject* root = world.CreateObject("root");
+    root->SetActive(false);
+    GameObject* a = world.CreateObject("a", root->transform());
+    GameObject* b = world.CreateObject("b", root->transform());
+    auto* c = a->AddComponent<Checker>();
+    c->other = b;
+    root->SetActive(true);
+    EXPECT_TRUE(c->sawOtherActive);
+}
+
+TEST_F(LifecycleTest, ExecutionOrderThenCreationOrder) {
+    TypeRegistry::Register<Early>("Early", -100);
+    TypeRegistry::Register<Late>("Late", 100);
+    GameObject* go = world.CreateObject("x");
+    auto* l = go->AddComponent<Late>();
+    l->id = "late";
+    auto* p1 = go->AddComponent<Probe>();
+    p1->id = "p1";
+    auto* e = go->AddComponent<Early>();
+    e->id = "early";
+    auto* p2 = go->AddComponent<Probe>();
+    p2->id = "p2";
+    world.Frame(1 / 60.f);
+    gLog.clear();
+    world.RunUpdate();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"early.Update", "p1.Update", "p2.Update", "late.Update"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredButDisablesAtOnce) {
+    GameObject* go = world.CreateObject("a");
+    GameObject* kid = world.CreateObject("k", go->transform());
+    AddProbe(go, "a");
+    AddProbe(kid, "k");
+    world.Frame(1 / 60.f);
+    gLog.clear();
+    world.Destroy(go);
+    EXPECT_TRUE(go->IsDestroyed());
+    EXPECT_TRUE(kid->IsDestroyed());
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.OnDisable", "k.OnDisable"}));
+    int before = world.objectCount();
+    world.RunUpdate();  // destroyed components get no Update
+    EXPECT_EQ(gLog.size(), 2u);
+    world.FlushDestroyed();
+    EXPECT_EQ(world.objectCount(), before - 2);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.OnDisable", "k.OnDisable", "k.OnDestroy", "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, DestroyImmediateDuringUpdateIsSafe) {
+    // A component that frees the next one in the list, and itself, while Update runs.
+    struct Killer : Component {
+        GameObject* victim = nullptr;
+        void Update() override {
+            if (victim) gameObject->world()->DestroyImmediate(victim);
+            victim = nullptr;
+            gameObject->world()->DestroyImmediate(gameObject);
+        }
+    };
+    GameObject* a = world.CreateObject("a");
+    GameObject* b = world.CreateObject("b");
+    a->AddComponent<Killer>()->victim = b;
+    AddProbe(b, "b");
+    world.Frame(1 / 60.f);
+    EXPECT_EQ(world.objectCount(), 0);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "b.Update"), 0);
+    world.Frame(1 / 60.f);  // nothing dangling left in the update list
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
+    struct Spawner : Component {
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            AddProbe(gameObject, "new");
+        }
+    };
+    GameObject* go = world.CreateObject("s");
+    go->AddComponent<Spawner>();
+    world.Frame(1 / 60.f);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"new.Awake", "new.OnEnable"}));
+    world.Frame(1 / 60.f);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"new.Awake", "new.OnEnable", "new.Start", "new.Update",
+                                              "new.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
+    struct Counter : Subsystem {
+        int steps = 0;
+        void FixedStep(float) override { ++steps; }
+    } counter;
+    world.AddSubsystem(&counter);
+    for (int i = 0; i < 60; ++i) world.Frame(1 / 60.f);
+    EXPECT_EQ(counter.steps, 50);
+    Time::timeScale = 0.5f;
+    counter.steps = 0;
+    for (int i = 0; i < 60; ++i) world.Frame(1 / 60.f);
+    EXPECT_EQ(counter.steps, 25);
+    Time::timeScale = 1.0f;
+    world.RemoveSubsystem(&counter);
+}
+
+TEST_F(LifecycleTest, ComponentSearchIncludesInactiveOnlyWhenAsked) {
+    GameObject* root = world.CreateObject("root");
+    GameObject* a = world.CreateObject("a", root->transform());
+    GameObject* b = world.CreateObject("b", root->transform());
+    AddProbe(a, "a");
+    AddProbe(b, "b");
+    b->SetActive(false);
+    EXPECT_EQ(root->GetComponentsInChildren<Probe>().size(), 1u);
+    EXPECT_EQ(root->GetComponentsInChildren<Probe>(true).size(), 2u);
+    EXPECT_EQ(b->GetComponentInParent<Probe>(), b->GetComponent<Probe>());
+    EXPECT_EQ(world.FindObjectsOfType<Probe>(true).size(), 2u);
+    EXPECT_EQ(world.Find("b"), nullptr);
+    EXPECT_EQ(world.Find("a"), a);
+}
