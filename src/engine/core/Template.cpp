@@ -252,6 +252,11 @@ struct Builder {
 
 }  // namespace
 
+Json ExpandNode(const Json& node, const std::string& file, const std::string& jsonPath) {
+    std::vector<std::string> stack;
+    return Expand(node, file, jsonPath, stack);
+}
+
 const Template* Template::Load(const std::string& assetPath) {
     auto& c = cache();
     if (auto it = c.find(assetPath); it != c.end()) return it->second.get();

@@ -46,7 +46,9 @@ private:
 // nothing behind) for an unknown component or field, a wrongly typed value or a dangling reference.
 GameObject* Instantiate(const Template* t, Transform* parent = nullptr, World* world = nullptr);
 GameObject* Instantiate(const Template* t, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
-// Builds one expanded node (a scene's root entry, for instance). `file` names it in errors.
+// Expands a node's nested templates; `jsonPath` is where the node sits inside `file`.
+Json ExpandNode(const Json& node, const std::string& file, const std::string& jsonPath);
+// Builds one node (a scene's root entry, for instance). `file` names it in errors.
 GameObject* InstantiateNode(const Json& node, const std::string& file, Transform* parent, World* world);
 
 class Resources {
