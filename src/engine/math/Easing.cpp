@@ -13,6 +13,7 @@ constexpr float kBackInOut = kBack * 1.525f;
 constexpr float kElastic = 2.0f * Mathf::PI / 3.0f;
 constexpr float kElasticInOut = 2.0f * Mathf::PI / 4.5f;
 
+// clang-format off
 constexpr const char* kNames[EaseCount] = {
     "Linear",
     "InSine", "OutSine", "InOutSine",
@@ -26,6 +27,7 @@ constexpr const char* kNames[EaseCount] = {
     "InElastic", "OutElastic", "InOutElastic",
     "InBounce", "OutBounce", "InOutBounce",
 };
+// clang-format on
 
 float OutBounce(float t) {
     constexpr float n = 7.5625f;
@@ -66,50 +68,81 @@ float Evaluate(Ease ease, float t) {
     using std::sqrt;
     constexpr float pi = Mathf::PI;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1.0f - cos(t * pi / 2.0f);
-        case Ease::OutSine: return sin(t * pi / 2.0f);
-        case Ease::InOutSine: return -(cos(pi * t) - 1.0f) / 2.0f;
-        case Ease::InQuad: return In(t, 2);
-        case Ease::OutQuad: return Out(t, 2);
-        case Ease::InOutQuad: return InOut(t, 2);
-        case Ease::InCubic: return In(t, 3);
-        case Ease::OutCubic: return Out(t, 3);
-        case Ease::InOutCubic: return InOut(t, 3);
-        case Ease::InQuart: return In(t, 4);
-        case Ease::OutQuart: return Out(t, 4);
-        case Ease::InOutQuart: return InOut(t, 4);
-        case Ease::InQuint: return In(t, 5);
-        case Ease::OutQuint: return Out(t, 5);
-        case Ease::InOutQuint: return InOut(t, 5);
-        case Ease::InExpo: return pow(2.0f, 10.0f * t - 10.0f);
-        case Ease::OutExpo: return 1.0f - pow(2.0f, -10.0f * t);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1.0f - cos(t * pi / 2.0f);
+        case Ease::OutSine:
+            return sin(t * pi / 2.0f);
+        case Ease::InOutSine:
+            return -(cos(pi * t) - 1.0f) / 2.0f;
+        case Ease::InQuad:
+            return In(t, 2);
+        case Ease::OutQuad:
+            return Out(t, 2);
+        case Ease::InOutQuad:
+            return InOut(t, 2);
+        case Ease::InCubic:
+            return In(t, 3);
+        case Ease::OutCubic:
+            return Out(t, 3);
+        case Ease::InOutCubic:
+            return InOut(t, 3);
+        case Ease::InQuart:
+            return In(t, 4);
+        case Ease::OutQuart:
+            return Out(t, 4);
+        case Ease::InOutQuart:
+            return InOut(t, 4);
+        case Ease::InQuint:
+            return In(t, 5);
+        case Ease::OutQuint:
+            return Out(t, 5);
+        case Ease::InOutQuint:
+            return InOut(t, 5);
+        case Ease::InExpo:
+            return pow(2.0f, 10.0f * t - 10.0f);
+        case Ease::OutExpo:
+            return 1.0f - pow(2.0f, -10.0f * t);
         case Ease::InOutExpo:
-            return t < 0.5f ? pow(2.0f, 20.0f * t - 10.0f) / 2.0f : (2.0f - pow(2.0f, -20.0f * t + 10.0f)) / 2.0f;
-        case Ease::InCirc: return 1.0f - sqrt(1.0f - t * t);
-        case Ease::OutCirc: return sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
+            return t < 0.5f ? pow(2.0f, 20.0f * t - 10.0f) / 2.0f
+                            : (2.0f - pow(2.0f, -20.0f * t + 10.0f)) / 2.0f;
+        case Ease::InCirc:
+            return 1.0f - sqrt(1.0f - t * t);
+        case Ease::OutCirc:
+            return sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
         case Ease::InOutCirc:
             return t < 0.5f ? (1.0f - sqrt(1.0f - 4.0f * t * t)) / 2.0f
                             : (sqrt(1.0f - (-2.0f * t + 2.0f) * (-2.0f * t + 2.0f)) + 1.0f) / 2.0f;
-        case Ease::InBack: return (kBack + 1.0f) * t * t * t - kBack * t * t;
+        case Ease::InBack:
+            return (kBack + 1.0f) * t * t * t - kBack * t * t;
         case Ease::OutBack: {
             const float s = t - 1.0f;
             return 1.0f + (kBack + 1.0f) * s * s * s + kBack * s * s;
         }
         case Ease::InOutBack: {
             const float s = 2.0f * t;
-            return t < 0.5f ? s * s * ((kBackInOut + 1.0f) * s - kBackInOut) / 2.0f
-                            : ((s - 2.0f) * (s - 2.0f) * ((kBackInOut + 1.0f) * (s - 2.0f) + kBackInOut) + 2.0f) / 2.0f;
+            return t < 0.5f
+                       ? s * s * ((kBackInOut + 1.0f) * s - kBackInOut) / 2.0f
+                       : ((s - 2.0f) * (s - 2.0f) * ((kBackInOut + 1.0f) * (s - 2.0f) + kBackInOut) + 2.0f) /
+                             2.0f;
         }
-        case Ease::InElastic: return -pow(2.0f, 10.0f * t - 10.0f) * sin((t * 10.0f - 10.75f) * kElastic);
-        case Ease::OutElastic: return pow(2.0f, -10.0f * t) * sin((t * 10.0f - 0.75f) * kElastic) + 1.0f;
+        case Ease::InElastic:
+            return -pow(2.0f, 10.0f * t - 10.0f) * sin((t * 10.0f - 10.75f) * kElastic);
+        case Ease::OutElastic:
+            return pow(2.0f, -10.0f * t) * sin((t * 10.0f - 0.75f) * kElastic) + 1.0f;
         case Ease::InOutElastic:
-            return t < 0.5f ? -(pow(2.0f, 20.0f * t - 10.0f) * sin((20.0f * t - 11.125f) * kElasticInOut)) / 2.0f
-                            : (pow(2.0f, -20.0f * t + 10.0f) * sin((20.0f * t - 11.125f) * kElasticInOut)) / 2.0f + 1.0f;
-        case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
-        case Ease::OutBounce: return OutBounce(t);
+            return t < 0.5f
+                       ? -(pow(2.0f, 20.0f * t - 10.0f) * sin((20.0f * t - 11.125f) * kElasticInOut)) / 2.0f
+                       : (pow(2.0f, -20.0f * t + 10.0f) * sin((20.0f * t - 11.125f) * kElasticInOut)) / 2.0f +
+                             1.0f;
+        case Ease::InBounce:
+            return 1.0f - OutBounce(1.0f - t);
+        case Ease::OutBounce:
+            return OutBounce(t);
         case Ease::InOutBounce:
-            return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
+            return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f
+                            : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
     }
     return t;
 }

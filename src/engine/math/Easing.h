@@ -5,6 +5,7 @@
 
 namespace burrow {
 
+// clang-format off
 enum class Ease {
     Linear,
     InSine, OutSine, InOutSine,
@@ -18,6 +19,7 @@ enum class Ease {
     InElastic, OutElastic, InOutElastic,
     InBounce, OutBounce, InOutBounce,
 };
+// clang-format on
 
 constexpr int EaseCount = int(Ease::InOutBounce) + 1;
 

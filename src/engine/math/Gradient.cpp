@@ -28,12 +28,12 @@ Gradient::Gradient() {
     SetKeys(colors, alphas);
 }
 
-bool Gradient::SetKeys(std::span<const GradientColorKey> colorKeys, std::span<const GradientAlphaKey> alphaKeys,
-                       std::string* error) {
+bool Gradient::SetKeys(std::span<const GradientColorKey> colorKeys,
+                       std::span<const GradientAlphaKey> alphaKeys, std::string* error) {
     auto fail = [&](const char* what, size_t n) {
         if (error) {
-            *error = std::string("gradient needs 1 to ") + std::to_string(MaxKeys) + " " + what + " keys, got " +
-                     std::to_string(n);
+            *error = std::string("gradient needs 1 to ") + std::to_string(MaxKeys) + " " + what +
+                     " keys, got " + std::to_string(n);
         }
         return false;
     };
@@ -53,7 +53,8 @@ bool Gradient::SetKeys(std::span<const GradientColorKey> colorKeys, std::span<co
 Color Gradient::Evaluate(float t) const {
     const Vector3 rgb = Sample(colorKeys_.data(), colorCount_, t, mode,
                                [](const GradientColorKey& k) { return Vector3(k.color); });
-    const float a = Sample(alphaKeys_.data(), alphaCount_, t, mode, [](const GradientAlphaKey& k) { return k.alpha; });
+    const float a =
+        Sample(alphaKeys_.data(), alphaCount_, t, mode, [](const GradientAlphaKey& k) { return k.alpha; });
     return Color(rgb, a);
 }
 

@@ -15,7 +15,9 @@ public:
     static void Use(SettingsStore* store);
     static SettingsStore& Store();
 
-    static int GetInt(const std::string& key, int defaultValue = 0) { return Store().GetInt(key, defaultValue); }
+    static int GetInt(const std::string& key, int defaultValue = 0) {
+        return Store().GetInt(key, defaultValue);
+    }
     static void SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
     static std::string GetString(const std::string& key, const std::string& defaultValue = "") {
         return Store().GetString(key, defaultValue);

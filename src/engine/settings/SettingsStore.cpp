@@ -31,13 +31,27 @@ std::string JsonQuote(const std::string& s) {
         const unsigned char c = p[i];
         if (c < 0x80) {
             switch (c) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\b': out += "\\b"; break;
-                case '\f': out += "\\f"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
+                case '"':
+                    out += "\\\"";
+                    break;
+                case '\\':
+                    out += "\\\\";
+                    break;
+                case '\b':
+                    out += "\\b";
+                    break;
+                case '\f':
+                    out += "\\f";
+                    break;
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
                 default:
                     if (c < 0x20) {
                         char buf[8];
@@ -113,7 +127,8 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& why) {
     std::error_code ec;
     for (int n = 1;; ++n) {
         aside = path + ".corrupt-" + std::to_string(n);
-        if (!fs::exists(aside, ec) && !fs::exists(aside + "-wal", ec) && !fs::exists(aside + "-journal", ec)) break;
+        if (!fs::exists(aside, ec) && !fs::exists(aside + "-wal", ec) && !fs::exists(aside + "-journal", ec))
+            break;
     }
     fs::rename(path, aside, ec);
     if (ec) {
@@ -178,11 +193,12 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
     return store;
 }
 
-SettingsStore::OpenResult SettingsStore::OpenFile(const std::string& file, std::unique_ptr<SettingsStore>& out,
-                                                  std::string& why) {
+SettingsStore::OpenResult SettingsStore::OpenFile(const std::string& file,
+                                                  std::unique_ptr<SettingsStore>& out, std::string& why) {
     std::unique_ptr<SettingsStore> store(new SettingsStore());
     store->path_ = file;
-    const int rc = sqlite3_open_v2(file.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc =
+        sqlite3_open_v2(file.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         why = store->db_ ? sqlite3_errmsg(store->db_) : sqlite3_errstr(rc);
         return IsNotADatabase(rc) ? OpenResult::NotOurs : OpenResult::Unusable;
@@ -201,8 +217,9 @@ SettingsStore::OpenResult SettingsStore::OpenFile(const std::string& file, std::
 std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std::string& message) {
     message.clear();
     if (path.empty()) {
-        message = "settings: no location for settings (neither XDG_DATA_HOME nor HOME is set); keeping them in "
-                  "memory for this session only";
+        message =
+            "settings: no location for settings (neither XDG_DATA_HOME nor HOME is set); keeping them in "
+            "memory for this session only";
         return OpenInMemory();
     }
     std::string why;
@@ -222,8 +239,8 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std:
     const std::string reason = why;
     std::string aside;
     if (!MoveAside(path, aside, why)) {
-        message = OneLine("settings: '" + path + "' is not a valid settings database (" + reason + ") and " + why +
-                          "; keeping settings in memory for this session only");
+        message = OneLine("settings: '" + path + "' is not a valid settings database (" + reason + ") and " +
+                          why + "; keeping settings in memory for this session only");
         return OpenInMemory();
     }
     result = OpenFile(path, store, why);
@@ -233,8 +250,8 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std:
                           "); keeping settings in memory for this session only");
         return OpenInMemory();
     }
-    message = OneLine("settings: '" + path + "' was not a valid settings database (" + reason + "); moved it to '" +
-                      aside + "' and started with empty settings");
+    message = OneLine("settings: '" + path + "' was not a valid settings database (" + reason +
+                      "); moved it to '" + aside + "' and started with empty settings");
     return store;
 }
 
@@ -278,8 +295,8 @@ bool SettingsStore::Init(std::string& why, bool& notOurs) {
         }
         // Exactly our two columns, keyed by name.
         Stmt info;
-        rc = sqlite3_prepare_v2(db_, "SELECT name, pk FROM pragma_table_info('settings') ORDER BY cid", -1, &info.s,
-                                nullptr);
+        rc = sqlite3_prepare_v2(db_, "SELECT name, pk FROM pragma_table_info('settings') ORDER BY cid", -1,
+                                &info.s, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
         std::string layout;
         while ((rc = sqlite3_step(info.s)) == SQLITE_ROW) {
@@ -321,8 +338,9 @@ bool SettingsStore::Init(std::string& why, bool& notOurs) {
         sqlite3_stmt** stmt;
         const char* sql;
     } const statements[] = {
-        {&upsert_, "INSERT INTO settings (key, value) VALUES (?1, ?2) "
-                   "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+        {&upsert_,
+         "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+         "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
         {&delete_, "DELETE FROM settings WHERE key = ?1"},
         {&deleteAll_, "DELETE FROM settings"},
         {&select_, "SELECT value FROM settings WHERE key = ?1"},
@@ -334,24 +352,28 @@ bool SettingsStore::Init(std::string& why, bool& notOurs) {
     return LoadCache(why, notOurs);
 }
 
+// Replaces the cache only when the whole table could be read.
 bool SettingsStore::LoadCache(std::string& why, bool& notOurs) {
-    cache_.clear();
+    std::unordered_map<std::string, Value> loaded;
     Stmt all;
     int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &all.s, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(all.s)) == SQLITE_ROW) {
-        const std::string key(reinterpret_cast<const char*>(sqlite3_column_text(all.s, 0)),
-                              size_t(sqlite3_column_bytes(all.s, 0)));
+    if (rc == SQLITE_OK) rc = sqlite3_step(all.s);
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(all.s)) {
+        const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(all.s, 0));
+        if (!keyText) continue;
+        const std::string key(keyText, size_t(sqlite3_column_bytes(all.s, 0)));
         const int type = sqlite3_column_type(all.s, 1);
-        const int64_t i = sqlite3_column_int64(all.s, 1);
-        if (type == SQLITE_INTEGER && i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) {
-            cache_[key] = int(i);
+        const int64_t i = type == SQLITE_INTEGER ? sqlite3_column_int64(all.s, 1) : 0;
+        if (type == SQLITE_INTEGER && i >= std::numeric_limits<int>::min() &&
+            i <= std::numeric_limits<int>::max()) {
+            loaded[key] = int(i);
         } else if (type == SQLITE_TEXT) {
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(all.s, 1));
-            cache_[key] = std::string(text, size_t(sqlite3_column_bytes(all.s, 1)));
+            loaded[key] = std::string(text, size_t(sqlite3_column_bytes(all.s, 1)));
         } else {
             // Not something this game writes; left in the file untouched, invisible to reads.
-            std::fprintf(stderr, "settings: ignoring %s in '%s': not an int or a string\n", JsonQuote(key).c_str(),
-                         path_.c_str());
+            std::fprintf(stderr, "settings: ignoring %s in '%s': not an int or a string\n",
+                         JsonQuote(key).c_str(), path_.c_str());
         }
     }
     if (rc != SQLITE_DONE) {
@@ -359,6 +381,7 @@ bool SettingsStore::LoadCache(std::string& why, bool& notOurs) {
         notOurs = IsNotADatabase(rc);
         return false;
     }
+    cache_.swap(loaded);
     return true;
 }
 
@@ -452,8 +475,9 @@ void SettingsStore::Resync(const std::string& key) {
         if (type == SQLITE_INTEGER) {
             cache_.insert_or_assign(key, Value(sqlite3_column_int(select_, 0)));
         } else if (type == SQLITE_TEXT) {
-            cache_.insert_or_assign(key, Value(std::string(reinterpret_cast<const char*>(sqlite3_column_text(select_, 0)),
-                                                           size_t(sqlite3_column_bytes(select_, 0)))));
+            cache_.insert_or_assign(
+                key, Value(std::string(reinterpret_cast<const char*>(sqlite3_column_text(select_, 0)),
+                                       size_t(sqlite3_column_bytes(select_, 0)))));
         }
     } else if (rc == SQLITE_DONE) {
         cache_.erase(key);

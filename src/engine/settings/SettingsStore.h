@@ -72,7 +72,8 @@ private:
     enum class OpenResult { Ok, NotOurs, Unusable };
 
     SettingsStore() = default;
-    static OpenResult OpenFile(const std::string& file, std::unique_ptr<SettingsStore>& out, std::string& why);
+    static OpenResult OpenFile(const std::string& file, std::unique_ptr<SettingsStore>& out,
+                               std::string& why);
     bool Init(std::string& why, bool& notOurs);
     bool LoadCache(std::string& why, bool& notOurs);
     bool Write(const std::string& key, const Value* value);  // nullptr deletes

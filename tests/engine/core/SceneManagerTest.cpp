@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/CurveCodecs.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
@@ -86,4 +87,16 @@ TEST_F(SceneManagerTest, LayerMaskFromNamesOrNumber) {
     FieldCodec<LayerMask>::Read(Json(5), m, c);
     EXPECT_EQ(m.value, 5u);
     EXPECT_THROW(FieldCodec<LayerMask>::Read(Json::parse(R"(["Sky"])"), m, c), AssetError);
+}
+
+TEST(CurveCodecs, CurveAndGradientFromJson) {
+    ReadContext c{"f.json", "", nullptr, nullptr};
+    AnimationCurve curve;
+    FieldCodec<AnimationCurve>::Read(Json::parse("[[0, 0, 0, 12.566371], [0.2, 1], [1, 0]]"), curve, c);
+    EXPECT_NEAR(curve.Evaluate(0.2f), 1.0f, 1e-6f);
+    EXPECT_NEAR(curve.Evaluate(1.0f), 0.0f, 1e-6f);
+    Gradient g;
+    FieldCodec<Gradient>::Read(Json::parse(R"({"colors": [["#000000", 0], ["#FFFFFF", 1]]})"), g, c);
+    EXPECT_NEAR(g.Evaluate(0.5f).r, 0.5f, 1e-3f);
+    EXPECT_THROW(FieldCodec<AnimationCurve>::Read(Json::parse("[[0]]"), curve, c), AssetError);
 }

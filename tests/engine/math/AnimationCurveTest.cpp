@@ -1,14 +1,15 @@
-#include "engine/math/AnimationCurve.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include "engine/math/AnimationCurve.h"
 
 namespace burrow {
 namespace {
 
 AnimationCurve ShakeEnvelope() {
-    return AnimationCurve({{0.0f, 0.0f, 0.0f, 12.566371f}, {0.2f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}});
+    return AnimationCurve(
+        {{0.0f, 0.0f, 0.0f, 12.566371f}, {0.2f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}});
 }
 
 TEST(AnimationCurve, ShakeEnvelope) {
@@ -16,13 +17,16 @@ TEST(AnimationCurve, ShakeEnvelope) {
     const struct {
         float t, want;
     } cases[] = {
-        {0.0f, 0.0f}, {0.2f, 1.0f}, {1.0f, 0.0f},
+        {0.0f, 0.0f},
+        {0.2f, 1.0f},
+        {1.0f, 0.0f},
         // Hermite by hand: s = 0.5, dt = 0.2: 0.125 * 0.2 * 12.566371 + 0.5 * 1.
         {0.1f, 0.8141593f},
         // Flat tangents: smoothstep from 1 down to 0, half way at the middle.
         {0.6f, 0.5f},
         // Outside the keys: the end values.
-        {-1.0f, 0.0f}, {5.0f, 0.0f},
+        {-1.0f, 0.0f},
+        {5.0f, 0.0f},
     };
     for (const auto& c2 : cases) EXPECT_NEAR(c.Evaluate(c2.t), c2.want, 1e-5f) << "t=" << c2.t;
 }
@@ -36,7 +40,9 @@ TEST(AnimationCurve, MatchingTangentsGiveAStraightLine) {
 }
 
 TEST(AnimationCurve, ContinuousAtKeys) {
-    const AnimationCurve c({{0.0f, 0.0f, 0.0f, 3.0f}, {0.3f, 2.0f, -4.0f, 7.0f}, {0.7f, -1.0f, 2.0f, 0.0f},
+    const AnimationCurve c({{0.0f, 0.0f, 0.0f, 3.0f},
+                            {0.3f, 2.0f, -4.0f, 7.0f},
+                            {0.7f, -1.0f, 2.0f, 0.0f},
                             {1.0f, 0.5f, 0.0f, 0.0f}});
     for (const Keyframe& k : c.keys()) {
         const float eps = 1e-4f;

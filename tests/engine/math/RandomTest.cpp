@@ -1,10 +1,10 @@
-#include "engine/math/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <climits>
 #include <set>
+
+#include "engine/math/Random.h"
 
 namespace burrow {
 namespace {
