@@ -1,0 +1,9 @@
+#include "engine/physics/Collider.h"
+
+namespace burrow {
+
+void Collider::OnEnable() { Physics::Register(this); }
+
+void Collider::OnDisable() { Physics::Unregister(this); }
+
+}  // namespace burrow
