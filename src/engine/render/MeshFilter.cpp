@@ -1,0 +1,32 @@
+#include "engine/render/MeshFilter.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace burrow {
+
+void MeshFilter::SetMesh(std::shared_ptr<Mesh> m) {
+    mesh_ = std::move(m);
+    if (mesh_) mesh_->MarkDirty();
+}
+
+void MeshFilter::Awake() {
+    if (auto* r = GetComponent<MeshRenderer>()) r->filter_ = this;
+}
+
+// The renderer caches this filter; it must not keep it past the filter's life.
+void MeshFilter::Detach() {
+    if (!gameObject) return;
+    for (const auto& c : gameObject->components())
+        if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && r->filter_ == this) r->filter_ = nullptr;
+}
+
+void MeshFilter::OnDestroy() { Detach(); }
+MeshFilter::~MeshFilter() { Detach(); }
+
+void MeshFilter::Reflect(Reflector& r) {
+    Component::Reflect(r);
+    r("mesh", mesh_);
+}
+
+}  // namespace burrow

@@ -1,0 +1,216 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextLabel.h"
+
+namespace burrow {
+
+namespace {
+
+bool Visible(const Component* c, World& w, uint32_t mask) {
+    const GameObject* go = c->gameObject;
+    return go->world() == &w && c->isActiveAndEnabled() && (mask & (1u << (go->layer & 31)));
+}
+
+// Model matrix of a rectangle of size `s` at `pos`, facing the camera or the transform's plane.
+Matrix4x4 RectMatrix(const Transform& t, const Quaternion& camRot, bool billboard, Vector2 s) {
+    Matrix4x4 m;
+    if (billboard) {
+        m = glm::mat4_cast(camRot);
+        m[3] = Vector4(t.position(), 1.0f);
+    } else {
+        m = t.localToWorldMatrix();
+        // The scale is already in `s`; keep only the orientation here.
+        for (int i = 0; i < 3; ++i) {
+            float len = glm::length(Vector3(m[i]));
+            if (len > 0.0f) m[i] /= len;
+        }
+    }
+    m[0] *= s.x;
+    m[1] *= s.y;
+    return m;
+}
+
+}  // namespace
+
+void RenderSystem::RenderFrame() {
+    renderer_.BeginFrame();
+    cameras_.clear();
+    for (Camera* c : Camera::allCameras())
+        if (c->gameObject->world() == &world_ && c->isActiveAndEnabled()) cameras_.push_back(c);
+    // Insertion sort: stable, in place (std::stable_sort may allocate), and there are few cameras.
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
+
+    // The first light of this world, else the scene-wide fallback.
+    Vector3 lightDir = RenderSettings::lightDirection;
+    Color lightColor = RenderSettings::lightColor;
+    for (Light* l : Light::allLights())
+        if (l->gameObject->world() == &world_ && l->isActiveAndEnabled()) {
+            lightDir = l->transform->forward();
+            lightColor = l->color * l->intensity;
+            break;
+        }
+
+    if (cameras_.empty()) {
+        CameraPass blank;
+        renderer_.BeginCamera(blank);
+    }
+    for (Camera* cam : cameras_) {
+        CameraPass pass;
+        pass.view = cam->worldToCameraMatrix();
+        pass.projection = cam->projectionMatrix();
+        pass.position = cam->transform->position();
+        pass.background = cam->backgroundColor;
+        pass.clearColor = cam->clearFlags == CameraClearFlags::SolidColor;
+        pass.clearDepth = cam->clearFlags != CameraClearFlags::Nothing;
+        pass.lightDirection = lightDir;
+        pass.lightColor = lightColor;
+        pass.ambientColor = RenderSettings::ambientLight;
+        DrawCamera(*cam, pass);
+    }
+    renderer_.FlushUI();
+}
+
+void RenderSystem::Add(const Mesh* mesh, const Material* material, const InstanceData& inst,
+                       const Vector3& camPos, const Vector3& camForward, Vector3 center, int sortingOrder) {
+    Item it{mesh,
+            material->batchKey(),
+            glm::dot(center - camPos, camForward),
+            sortingOrder,
+            static_cast<uint32_t>(items_.size()),
+            inst};
+    items_.push_back(it);
+    (it.material->transparent() ? transparent_ : opaque_).push_back(it.sequence);
+}
+
+void RenderSystem::Gather(Camera& cam) {
+    items_.clear();
+    opaque_.clear();
+    transparent_.clear();
+    Plane planes[6];
+    cam.CalculateFrustumPlanes(planes);
+    const uint32_t mask = cam.cullingMask;
+    const Vector3 camPos = cam.transform->position();
+    const Vector3 camFwd = cam.transform->forward();
+    const Quaternion camRot = cam.transform->rotation();
+
+    for (MeshRenderer* r : ComponentList<MeshRenderer>::all()) {
+        if (!Visible(r, world_, mask)) continue;
+        const Mesh* mesh = r->mesh();
+        if (!mesh || mesh->triangles.empty()) continue;
+        Bounds b = r->bounds();
+        if (!Camera::TestPlanesAABB(planes, b)) continue;
+        const Material* m = r->sharedMaterial();
+        if (!m) m = Material::Default(ShaderKind::Lit).get();
+        InstanceData inst;
+        inst.model = r->transform->localToWorldMatrix();
+        inst.color = m->color();
+        Add(mesh, m, inst, camPos, camFwd, b.center, r->sortingOrder);
+    }
+
+    const Mesh* quad = Mesh::Quad().get();
+    for (SpriteRenderer* s : SpriteRenderer::all()) {
+        if (!Visible(s, world_, mask) || !Camera::TestPlanesAABB(planes, s->bounds())) continue;
+        const Material* m = s->drawMaterial();
+        InstanceData inst;
+        inst.model = RectMatrix(*s->transform, camRot, s->billboard, s->worldSize());
+        inst.color = s->color * m->color();
+        inst.uvRect = s->uvRect();
+        Add(quad, m, inst, camPos, camFwd, s->transform->position(), s->sortingOrder);
+    }
+
+    for (TextLabel* t : TextLabel::all()) {
+        if (!Visible(t, world_, mask) || t->text.empty()) continue;
+        if (!Camera::TestPlanesAABB(planes, t->bounds())) continue;
+        const Material* m = t->drawMaterial();
+        Vector3 s = t->transform->lossyScale();
+        Matrix4x4 basis = RectMatrix(*t->transform, camRot, t->billboard, Vector2(s.x, s.y));
+        Color c = t->color * m->color();
+        Vector3 center = t->transform->position();
+        for (const TextLabel::GlyphQuad& g : t->glyphs()) {
+            InstanceData inst;
+            Matrix4x4 local(1.0f);
+            local[0][0] = g.size.x;
+            local[1][1] = g.size.y;
+            local[3] = Vector4(g.center, 0.0f, 1.0f);
+            inst.model = basis * local;
+            inst.color = c;
+            inst.uvRect = g.uvRect;
+            // One depth for the whole label keeps its glyphs together when sorting.
+            Add(quad, m, inst, camPos, camFwd, center, t->sortingOrder);
+        }
+    }
+
+    for (ParticleSystem* ps : ParticleSystem::all()) {
+        if (!Visible(ps, world_, mask) || ps->particleCount() == 0) continue;
+        if (!Camera::TestPlanesAABB(planes, ps->bounds())) continue;
+        const Material* m = ps->drawMaterial();
+        const Mesh* mesh = &ps->drawMesh();
+        const bool cubes = ps->renderMode == ParticleRenderMode::Cube;
+        const ParticleSystem::Particle* p = ps->particles();
+        for (int i = 0; i < ps->particleCount(); ++i) {
+            float size = ps->SizeOf(p[i]);
+            InstanceData inst;
+            Quaternion spin = cubes
+                                  ? Euler(Vector3(p[i].rotation, p[i].rotation * 0.7f, 0))
+                                  : camRot * glm::angleAxis(p[i].rotation * Mathf::Deg2Rad, Vector3(0, 0, 1));
+            inst.model = glm::mat4_cast(spin);
+            inst.model[0] *= size;
+            inst.model[1] *= size;
+            inst.model[2] *= size;
+            inst.model[3] = Vector4(p[i].position, 1.0f);
+            inst.color = ps->ColorOf(p[i]) * m->color();
+            Add(mesh, m, inst, camPos, camFwd, p[i].position, ps->sortingOrder);
+        }
+    }
+}
+
+void RenderSystem::Flush(const std::vector<uint32_t>& order) {
+    size_t i = 0;
+    while (i < order.size()) {
+        const Item& first = items_[order[i]];
+        batch_.clear();
+        size_t j = i;
+        while (j < order.size() && items_[order[j]].mesh == first.mesh &&
+               items_[order[j]].material == first.material) {
+            batch_.push_back(items_[order[j]].instance);
+            ++j;
+        }
+        renderer_.Draw(*first.mesh, *first.material, batch_.data(), static_cast<int>(batch_.size()));
+        i = j;
+    }
+}
+
+void RenderSystem::DrawCamera(Camera& cam, const CameraPass& pass) {
+    renderer_.BeginCamera(pass);
+    Gather(cam);
+    const std::vector<Item>& items = items_;
+    std::sort(opaque_.begin(), opaque_.end(), [&](uint32_t a, uint32_t b) {
+        const Item &x = items[a], &y = items[b];
+        if (x.material != y.material) return x.material < y.material;
+        if (x.mesh != y.mesh) return x.mesh < y.mesh;
+        return a < b;
+    });
+    std::sort(transparent_.begin(), transparent_.end(), [&](uint32_t a, uint32_t b) {
+        const Item &x = items[a], &y = items[b];
+        if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
+        if (x.depth != y.depth) return x.depth > y.depth;
+        return a < b;
+    });
+    Flush(opaque_);
+    Flush(transparent_);
+}
+
+}  // namespace burrow
