@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace burrow {
 
@@ -124,9 +125,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 p = position();
     Quaternion q = rotation();
     Vector3 s = lossyScale();
+    bool wasRoot = parent_ == nullptr;
     Detach();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
+    gameObject_->world()->OnReparented(gameObject_, wasRoot, newParent == nullptr);
     if (worldPositionStays) {
         localPosition_ = newParent ? newParent->InverseTransformPoint(p) : p;
         localRotation_ = newParent ? glm::normalize(glm::inverse(newParent->rotation()) * q) : q;

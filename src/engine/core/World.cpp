@@ -24,13 +24,17 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
     GameObject* go = objects_.back().get();
     go->index_ = objects_.size() - 1;
     go->scene = activeScene;
+    roots_.push_back(go);
     if (parent) {
         go->transform_.SetParent(parent, false);
         go->scene = parent->gameObject()->scene;
-    } else {
-        roots_.push_back(go);
     }
     return go;
+}
+
+void World::OnReparented(GameObject* go, bool wasRoot, bool isRoot) {
+    if (wasRoot && !isRoot) std::erase(roots_, go);
+    if (!wasRoot && isRoot) roots_.push_back(go);
 }
 
 void World::MarkDestroyed(GameObject* go) {

@@ -102,7 +102,10 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class Transform;
     void OnAttached(Component* c);
+    // Keeps the root list in step when an object gains or loses its parent.
+    void OnReparented(GameObject* go, bool wasRoot, bool isRoot);
     void RefreshLifecycle(Component* c);
     void RefreshSubtree(GameObject* go);
     void MarkDestroyed(GameObject* go);

@@ -80,3 +80,17 @@ TEST(TransformTest, EulerAnglesRoundTrip) {
         ExpectNear(g->transform()->eulerAngles(), e, 1e-2f);
     }
 }
+
+TEST(TransformTest, ReparentingKeepsTheRootListTrue) {
+    World w;
+    GameObject* a = w.CreateObject("a");
+    GameObject* b = w.CreateObject("b");
+    b->transform()->SetParent(a->transform());
+    EXPECT_EQ(w.roots().size(), 1u);
+    w.DestroyImmediate(a);  // frees b with it, once
+    EXPECT_EQ(w.objectCount(), 0);
+    GameObject* c = w.CreateObject("c");
+    GameObject* d = w.CreateObject("d", c->transform());
+    d->transform()->SetParent(nullptr);
+    EXPECT_EQ(w.roots().size(), 2u);
+}
