@@ -1,2 +1,59 @@
+// burrow: the desktop game, and with --headless the runner that tests and tools drive.
+#include <CLI/CLI.hpp>
 #include <cstdio>
-int main() { std::puts("burrow"); return 0; }
+
+#include "engine/app/Application.h"
+
+int main(int argc, char** argv) {
+    burrow::RunOptions o;
+    CLI::App cli{"Burrow: dig channels, guide the crowd."};
+    cli.add_flag("--headless", o.headless, "run without a window, 1/60 s per frame");
+    cli.add_option("--level", o.level, "store \"LevelIndex\" = N before start")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", o.seed, "seed of the random generator (default 1)");
+    cli.add_option("--frames", o.frames, "stop after F frames")->check(CLI::PositiveNumber);
+    cli.add_option("--input", o.input, "scripted fingers, JSON lines")->check(CLI::ExistingFile);
+    cli.add_flag("--autoplay", o.autoplay, "the route bot digs the level's routes");
+    cli.add_option("--levels", o.levels, "play K levels in a row")->check(CLI::PositiveNumber);
+    cli.add_option("--trace", o.trace, "game events as JSON lines (- for standard output)");
+    cli.add_option("--settings", o.settings, "the settings database to use");
+    std::vector<std::string> shots;
+    cli.add_option("--screenshot", shots, "FRAME:FILE, render that frame to a PNG (repeatable)");
+    cli.add_option("--dump", o.dump, "at exit, the field's contours and the characters' positions as JSON");
+    cli.add_flag("--timings", o.timings, "add wall-clock timings to frame_stats");
+    std::string size;
+    cli.add_option("--size", size, "screen size WxH in pixels (default 1080x1920)");
+    cli.add_option("--assets", o.assets, "asset folder (default: the one beside the build)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    for (const std::string& s : shots) {
+        size_t colon = s.find(':');
+        int frame = -1;
+        if (colon != std::string::npos && colon > 0) {
+            try {
+                frame = std::stoi(s.substr(0, colon));
+            } catch (...) {
+                frame = -1;
+            }
+        }
+        if (frame < 0 || colon + 1 >= s.size()) {
+            std::fprintf(stderr, "burrow: --screenshot wants FRAME:FILE, got \"%s\"\n", s.c_str());
+            return 2;
+        }
+        o.screenshots.push_back({frame, s.substr(colon + 1)});
+    }
+    if (!size.empty()) {
+        int w = 0, h = 0;
+        char tail = 0;
+        if (std::sscanf(size.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
+            std::fprintf(stderr, "burrow: --size wants WxH between 16 and 8192, got \"%s\"\n", size.c_str());
+            return 2;
+        }
+        o.width = w;
+        o.height = h;
+    }
+    burrow::Application app(o);
+    return app.Run();
+}

@@ -1,0 +1,298 @@
+#include "engine/app/Application.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/app/InputScript.h"
+#include "engine/app/Platform.h"
+#include "engine/app/RunnerHooks.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/core/Log.h"
+#include "engine/core/Pool.h"
+#include "engine/core/Project.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+#include "engine/math/Random.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/render/RenderModule.h"
+#include "engine/settings/Settings.h"
+#include "engine/tween/TweenModule.h"
+#include "engine/ui/UIModule.h"
+
+namespace burrow {
+
+namespace fs = std::filesystem;
+
+namespace {
+using Clock = std::chrono::steady_clock;
+double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+// Levels end 5 s before the runner moves on; a level that never ends stops at this many frames.
+constexpr int kFramesAfterLevelEnd = 300;
+constexpr int kMaxFramesPerLevel = 36000;
+}  // namespace
+
+struct Application::State {
+    std::unique_ptr<SettingsStore> store;
+    std::string tempDir;
+    std::unique_ptr<World> world;
+    std::unique_ptr<Pools> pools;
+    std::unique_ptr<SceneManager> scenes;
+    std::unique_ptr<Platform> platform;
+    InputScript script;
+    int frame = 0;
+    int levelsDone = 0;
+    int framesThisLevel = 0;
+    int endCountdown = -1;
+    double updateMsSum = 0, physicsMsSum = 0, maxMs = 0;
+    int statFrames = 0;
+};
+
+Application::Application(RunOptions options) : options_(std::move(options)), s_(std::make_unique<State>()) {}
+
+Application::~Application() {
+    if (s_->world) s_->world->Clear();
+    s_->platform.reset();
+    s_->scenes.reset();
+    s_->pools.reset();
+    s_->world.reset();
+    Settings::Use(nullptr);
+    s_->store.reset();
+    if (!s_->tempDir.empty()) {
+        std::error_code ec;
+        fs::remove_all(s_->tempDir, ec);
+    }
+    Trace::Close();
+}
+
+// [SECTION] set-up
+
+bool Application::SetUp(std::string& error) {
+    const RunOptions& o = options_;
+    // Options whose part of the game is not there yet are refused rather than ignored.
+    if (o.autoplay && !RunnerHooks::autoplayStep) {
+        error = "--autoplay is not available: this build has no route bot";
+        return false;
+    }
+    if (o.levels > 1 && (!RunnerHooks::levelEnded || !RunnerHooks::pressContinue)) {
+        error = "--levels is not available: this build has no level flow to continue";
+        return false;
+    }
+    if (!o.dump.empty() && !RunnerHooks::dump) {
+        error = "--dump is not available: this build has no diggable field";
+        return false;
+    }
+    if (!o.headless && !o.input.empty()) {
+        error = "--input needs --headless";
+        return false;
+    }
+    if (!o.assets.empty()) Assets::SetRoot(o.assets);
+    if (!fs::exists(Assets::FileOf("project"))) {
+        error = "no assets at " + Assets::Root() + " (project.json missing)";
+        return false;
+    }
+    try {
+        Project::Load();
+        if (!o.input.empty()) s_->script = InputScript::Load(o.input);
+    } catch (const AssetError& e) {
+        error = e.what();
+        return false;
+    }
+    if (!o.trace.empty()) {
+        std::string message;
+        if (!Trace::Open(o.trace, message)) {
+            error = message;
+            return false;
+        }
+    }
+    Time::Reset();
+    Random::InitState(o.seed);
+    Debug::echoToStderr = !o.headless;
+    Debug::sink = [](const std::string& text) { Trace::Emit("log", TraceFields{{"text", text}}); };
+
+    // Settings: the given file, else the player's own (desktop) or a fresh temporary one (headless).
+    std::string path = o.settings;
+    if (path.empty() && o.headless) {
+        char tmpl[] = "/tmp/burrow-run-XXXXXX";
+        if (char* dir = mkdtemp(tmpl)) {
+            s_->tempDir = dir;
+            path = s_->tempDir + "/settings.db";
+        }
+    }
+    if (path.empty()) path = SettingsStore::DefaultPath();
+    std::string message;
+    s_->store = path.empty() ? SettingsStore::OpenInMemory() : SettingsStore::Open(path, message);
+    if (!message.empty()) std::fprintf(stderr, "burrow: %s\n", message.c_str());
+    s_->store->onWrite = [](const std::string& key, const std::string& json) {
+        Trace::Emit("stored", TraceFields{{"key", key}, {"value", TraceFields::parse(json)}});
+    };
+    Settings::Use(s_->store.get());
+    if (o.level >= 0) Settings::SetInt("LevelIndex", o.level);
+
+    s_->world = std::make_unique<World>();
+    World::SetCurrent(s_->world.get());
+    s_->pools = std::make_unique<Pools>(s_->world.get());
+    s_->scenes = std::make_unique<SceneManager>(s_->world.get());
+    PlatformOptions po;
+    po.headless = o.headless;
+    po.width = o.width;
+    po.height = o.height;
+    po.offscreenRendering = o.headless && !o.screenshots.empty();
+    s_->platform = Platform::Create(s_->world.get(), po, message);
+    if (!s_->platform) {
+        error = message;
+        return false;
+    }
+    // A scene's settings carry its physics gravity.
+    s_->scenes->sceneLoaded.Add(this, [](int, const Json& settings) {
+        const Json& g = settings.contains("gravity") ? settings["gravity"] : Json();
+        if (g.is_array() && g.size() == 2 && g[0].is_number() && g[1].is_number() && PhysicsWorld2D::Instance())
+            PhysicsWorld2D::Instance()->SetGravity({g[0].get<float>(), g[1].get<float>()});
+    });
+    RegisterEngineComponents();
+    if (RunnerHooks::registerComponents) RunnerHooks::registerComponents();
+    try {
+        s_->scenes->LoadScene(0);
+    } catch (const AssetError& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+int Application::Run() {
+    std::string error;
+    if (!SetUp(error)) {
+        std::fprintf(stderr, "burrow: %s\n", error.c_str());
+        return 2;
+    }
+    return options_.headless ? RunHeadless() : RunDesktop();
+}
+
+// [SECTION] headless
+
+void Application::EmitFrameStats(double updateMs, double physicsMs, double maxMs) {
+    TraceFields f = TraceFields::object();
+    if (RunnerHooks::frameStats) {
+        RunnerHooks::frameStats(f);
+    } else {
+        f["guys"] = 0;
+        f["enemies"] = 0;
+        f["crowd_y"] = nullptr;
+        f["camera_y"] = nullptr;
+        f["rebuilds"] = 0;
+    }
+    if (options_.timings) {
+        f["update_ms"] = std::round(updateMs * 1000) / 1000;
+        f["physics_ms"] = std::round(physicsMs * 1000) / 1000;
+        f["max_ms"] = std::round(maxMs * 1000) / 1000;
+    }
+    Trace::Emit("frame_stats", f);
+}
+
+int Application::RunHeadless() {
+    const RunOptions& o = options_;
+    State& s = *s_;
+    const float dt = 1.0f / 60.0f;
+    std::string reason;
+    while (reason.empty()) {
+        for (const ScriptedTouch* t : s.script.At(s.frame)) s.platform->FeedScriptedTouch(*t);
+        if (o.autoplay) RunnerHooks::autoplayStep();
+        auto start = Clock::now();
+        s.world->Frame(dt);
+        double ms = MsSince(start);
+        double physicsMs = s.platform->physicsMsLastFrame();
+        s.updateMsSum += ms - physicsMs;
+        s.physicsMsSum += physicsMs;
+        s.maxMs = std::max(s.maxMs, ms);
+        ++s.statFrames;
+        for (const auto& [frame, file] : o.screenshots)
+            if (frame == s.frame) {
+                std::string message;
+                if (!s.platform->SaveScreenshot(file, message))
+                    std::fprintf(stderr, "burrow: screenshot at frame %d: %s\n", frame, message.c_str());
+            }
+        ++s.frame;
+        ++s.framesThisLevel;
+        if (s.statFrames == 60) {
+            EmitFrameStats(s.updateMsSum / 60, s.physicsMsSum / 60, s.maxMs);
+            s.updateMsSum = s.physicsMsSum = s.maxMs = 0;
+            s.statFrames = 0;
+        }
+        if (o.frames > 0) {
+            if (s.frame >= o.frames) reason = "frames";
+            continue;
+        }
+        // Without --frames: 5 s after each level ends, continue or stop.
+        if (RunnerHooks::levelEnded && s.endCountdown < 0 && RunnerHooks::levelEnded()) s.endCountdown = kFramesAfterLevelEnd;
+        if (s.endCountdown > 0 && --s.endCountdown == 0) {
+            s.endCountdown = -1;
+            if (++s.levelsDone >= o.levels) {
+                reason = "levels";
+            } else {
+                RunnerHooks::pressContinue();
+                s.framesThisLevel = 0;
+            }
+        }
+        if (reason.empty() && s.framesThisLevel >= kMaxFramesPerLevel) reason = "frame_limit";
+    }
+    WriteDump();
+    Trace::Emit("exit", TraceFields{{"frames", s.frame}, {"reason", reason}});
+    return 0;
+}
+
+void Application::WriteDump() {
+    if (options_.dump.empty()) return;
+    TraceFields d = {{"chunks", TraceFields::array()}, {"guys", TraceFields::array()}, {"enemies", TraceFields::array()}};
+    RunnerHooks::dump(d);
+    std::ofstream out(options_.dump);
+    if (!out) {
+        std::fprintf(stderr, "burrow: cannot write the dump file %s\n", options_.dump.c_str());
+        return;
+    }
+    out << d.dump() << "\n";
+}
+
+// [SECTION] desktop
+
+int Application::RunDesktop() {
+    State& s = *s_;
+    auto last = Clock::now();
+    while (!s.platform->quitRequested()) {
+        auto frameStart = Clock::now();
+        float dt = std::chrono::duration<float>(frameStart - last).count();
+        last = frameStart;
+        // A debugger pause or a dragged window must not feed physics a huge step.
+        dt = std::min(dt, 0.1f);
+        s.world->Frame(dt);
+        s.platform->Present();
+        ++s.frame;
+        if (Time::targetFrameRate > 0) {
+            auto budget = std::chrono::duration<double>(1.0 / Time::targetFrameRate);
+            auto elapsed = Clock::now() - frameStart;
+            if (elapsed < budget) std::this_thread::sleep_for(budget - elapsed);
+        }
+    }
+    return 0;
+}
+
+}  // namespace burrow
+
+namespace burrow {
+
+void Application::RegisterEngineComponents() {
+    RegisterPhysicsComponents();
+    RegisterRenderComponents();
+    RegisterUIComponents();
+    RegisterAudioComponents();
+    RegisterTweenComponents();
+}
+
+}  // namespace burrow

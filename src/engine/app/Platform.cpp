@@ -1,0 +1,247 @@
+#include "engine/app/Platform.h"
+
+#include <SDL.h>
+
+#include <chrono>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/SdlAudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/Touch.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/tween/TweenModule.h"
+#include "engine/ui/UIModule.h"
+
+namespace burrow {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// Brackets the physics subsystem's fixed steps to time them.
+struct StepTimer : Subsystem {
+    bool start;
+    Clock::time_point* begin;
+    double* total;
+    StepTimer(bool s, Clock::time_point* b, double* t) : start(s), begin(b), total(t) {}
+    void BeginFrame() override {
+        if (start) *total = 0;
+    }
+    void FixedStep(float) override {
+        if (start)
+            *begin = Clock::now();
+        else
+            *total += std::chrono::duration<double, std::milli>(Clock::now() - *begin).count();
+    }
+};
+}  // namespace
+
+struct Platform::Parts {
+    std::unique_ptr<GLContext> gl;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<RenderSystem> renderSystem;
+    std::unique_ptr<PhysicsWorld2D> physics;
+    std::unique_ptr<AudioBackend> audio;
+    Clock::time_point stepBegin;
+    double physicsMs = 0;
+    std::unique_ptr<StepTimer> timerStart, timerEnd;
+};
+
+Platform::Platform(World* world) : world_(world), parts_(std::make_unique<Parts>()) {}
+
+Platform::~Platform() {
+    if (!parts_) return;
+    if (world_) {
+        world_->Clear();
+        if (parts_->renderSystem) world_->RemoveSubsystem(parts_->renderSystem.get());
+        if (parts_->timerStart) world_->RemoveSubsystem(parts_->timerStart.get());
+        if (parts_->timerEnd) world_->RemoveSubsystem(parts_->timerEnd.get());
+    }
+    Audio::SetBackend(nullptr);
+    parts_->audio.reset();
+    parts_->physics.reset();
+    parts_->renderSystem.reset();
+    parts_->renderer.reset();
+    parts_->gl.reset();
+}
+
+double Platform::physicsMsLastFrame() const { return parts_->physicsMs; }
+
+void Platform::FeedScriptedTouch(const ScriptedTouch& t) {
+    Vector2 px = t.point;
+    if (t.isWorld) {
+        // A field point: where the current camera shows it (screen y runs down from the top).
+        Camera* cam = Camera::main();
+        if (!cam) return;
+        Vector3 s = cam->WorldToScreenPoint(Vector3(t.point, 0.0f));
+        px = Vector2(s.x, static_cast<float>(Renderer::ScreenHeight()) - s.y);
+    }
+    switch (t.kind) {
+        case ScriptedTouch::Kind::Down: Touch::FeedDown(t.id, px); break;
+        case ScriptedTouch::Kind::Move: Touch::FeedMove(t.id, px); break;
+        case ScriptedTouch::Kind::Up: Touch::FeedUp(t.id, px.x == 0 && px.y == 0 ? Touch::pointerPosition() : px); break;
+    }
+}
+
+bool Platform::SaveScreenshot(const std::string& file, std::string& message) {
+    if (!parts_->gl) {
+        message = "no GL context to read from";
+        return false;
+    }
+    if (!parts_->gl->SavePNG(file)) {
+        message = "could not write " + file;
+        return false;
+    }
+    return true;
+}
+
+bool Platform::InstallCommon(const PlatformOptions& o, std::string& error) {
+    (void)o;
+    (void)error;
+    Parts& p = *parts_;
+    // Order matters within each frame step: physics steps between its timers.
+    p.timerStart = std::make_unique<StepTimer>(true, &p.stepBegin, &p.physicsMs);
+    p.timerEnd = std::make_unique<StepTimer>(false, &p.stepBegin, &p.physicsMs);
+    RegisterInputSubsystem(*world_);
+    world_->AddSubsystem(p.timerStart.get());
+    p.physics = std::make_unique<PhysicsWorld2D>(world_);
+    world_->AddSubsystem(p.timerEnd.get());
+    RegisterTweenSubsystem(*world_);
+    RegisterAudioSubsystem(*world_);
+    // The overlay queues its triangles first; the scene's draw flushes them after the 3D pass.
+    RegisterUISubsystem(*world_);
+    p.renderSystem = std::make_unique<RenderSystem>(*world_, *p.renderer);
+    world_->AddSubsystem(p.renderSystem.get());
+    Audio::SetBackend(p.audio.get());
+    return true;
+}
+
+namespace {
+
+class HeadlessPlatform : public Platform {
+public:
+    explicit HeadlessPlatform(World* w) : Platform(w) {}
+    bool Init(const PlatformOptions& o, std::string& error) {
+        if (o.offscreenRendering) {
+            parts_->gl = GLContext::CreateOffscreen(o.width, o.height, 4);
+            if (!parts_->gl) {
+                error = "screenshots need an offscreen GL context: " + GLContext::LastError();
+                return false;
+            }
+            parts_->renderer = std::make_unique<GLRenderer>(*parts_->gl);
+        } else {
+            parts_->renderer = std::make_unique<NullRenderer>(o.width, o.height);
+        }
+        parts_->renderer->MakeActive();
+        auto audio = std::make_unique<NullAudioBackend>();
+        audio->onPlay = [](const PlayRecord& r) {
+            Trace::Emit("sound", TraceFields{{"clip", r.clip}, {"source", r.source}, {"pitch", r.pitch}});
+        };
+        parts_->audio = std::move(audio);
+        return InstallCommon(o, error);
+    }
+};
+
+class DesktopPlatform : public Platform {
+public:
+    explicit DesktopPlatform(World* w) : Platform(w) {}
+    bool Init(const PlatformOptions& o, std::string& error) {
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        // A portrait phone-shaped window that fits a desktop screen.
+        int h = 960, w = 540;
+        parts_->gl = GLContext::CreateWindow("Burrow", w, h, true);
+        if (!parts_->gl) {
+            error = "cannot open the game window: " + GLContext::LastError();
+            return false;
+        }
+        parts_->renderer = std::make_unique<GLRenderer>(*parts_->gl);
+        parts_->renderer->MakeActive();
+        parts_->audio = SdlAudioBackend::Open();
+        return InstallCommon(o, error);
+    }
+
+    bool quitRequested() const override { return quit_; }
+
+    void Present() override { parts_->gl->SwapBuffers(); }
+
+    // Platform events arrive before the World's frame runs.
+    void Poll() {
+        SDL_Event e;
+        glm::ivec2 size = parts_->gl->Size();
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: quit_ = true; break;
+                case SDL_KEYDOWN:
+                    if (e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+                    if (e.key.keysym.sym == SDLK_F12) SaveF12();
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: {
+                    // Finger ids from the mouse and from touch screens share one numbering.
+                    int id = e.tfinger.touchId == SDL_MOUSE_TOUCHID ? 0 : static_cast<int>(e.tfinger.fingerId % 9) + 1;
+                    Vector2 px(e.tfinger.x * size.x, e.tfinger.y * size.y);
+                    if (e.type == SDL_FINGERDOWN) Touch::FeedDown(id, px);
+                    if (e.type == SDL_FINGERMOTION) Touch::FeedMove(id, px);
+                    if (e.type == SDL_FINGERUP) Touch::FeedUp(id, px);
+                    break;
+                }
+                default: break;
+            }
+        }
+    }
+
+private:
+    void SaveF12() {
+        char name[64];
+        std::snprintf(name, sizeof name, "burrow-%d.png", static_cast<int>(SDL_GetTicks()));
+        if (parts_->gl->SavePNG(name)) Debug::Log(std::string("screenshot ") + name);
+    }
+    bool quit_ = false;
+};
+
+// Polls the desktop's events in the frame's first step.
+struct EventPump : Subsystem {
+    DesktopPlatform* platform;
+    explicit EventPump(DesktopPlatform* p) : platform(p) {}
+    void BeginFrame() override { platform->Poll(); }
+};
+
+class DesktopWithPump : public DesktopPlatform {
+public:
+    explicit DesktopWithPump(World* w) : DesktopPlatform(w), pump_(this) {}
+    ~DesktopWithPump() override { world_->RemoveSubsystem(&pump_); }
+    bool Start(const PlatformOptions& o, std::string& error) {
+        // Events first, so the touch library sees this frame's fingers in the same step.
+        world_->AddSubsystem(&pump_);
+        return Init(o, error);
+    }
+
+private:
+    EventPump pump_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> Platform::Create(World* world, const PlatformOptions& options, std::string& error) {
+    if (options.headless) {
+        auto p = std::make_unique<HeadlessPlatform>(world);
+        if (!p->Init(options, error)) return nullptr;
+        return p;
+    }
+    auto p = std::make_unique<DesktopWithPump>(world);
+    if (!p->Start(options, error)) return nullptr;
+    return p;
+}
+
+}  // namespace burrow

@@ -1,0 +1,26 @@
+// The seams between the runner and the game: the game fills these at start-up, the runner calls
+// them. An option whose hook is still empty is refused with a one-line message.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Trace.h"
+
+namespace burrow {
+
+struct RunnerHooks {
+    // Registers the game's component classes.
+    static std::function<void()> registerComponents;
+    // Whether the current level has ended (won or lost) and its end screen is up.
+    static std::function<bool()> levelEnded;
+    // Presses continue (after a win) or restart (after a loss) on the end screen.
+    static std::function<void()> pressContinue;
+    // Runs the route bot for one frame (before the frame's platform events).
+    static std::function<void()> autoplayStep;
+    // Fills the dump's "chunks", "guys" and "enemies".
+    static std::function<void(TraceFields& out)> dump;
+    // Adds guys, enemies, crowd_y, camera_y and rebuilds to a frame_stats line.
+    static std::function<void(TraceFields& out)> frameStats;
+};
+
+}  // namespace burrow

@@ -1,0 +1,113 @@
+// The headless runner as a user drives it: options, errors and repeatable traces.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/settings/SettingsStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Result {
+    int status = -1;
+    std::string out;
+};
+
+// Runs burrow with `args`, capturing standard output (and standard error when asked).
+Result RunBurrow(const std::string& args, bool withStderr = false) {
+    std::string cmd = std::string(BURROW_BIN_DIR) + "/burrow " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("burrow-runner-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+}  // namespace
+
+TEST_F(RunnerTest, SameOptionsAndSeedGiveIdenticalTraces) {
+    std::ofstream(dir_ / "input.jsonl") << R"({"frame": 10, "finger": "down", "x": 540, "y": 1500})" "\n"
+                                        << R"({"frame": 20, "finger": "move", "x": 600, "y": 1200})" "\n"
+                                        << R"({"frame": 30, "finger": "up"})" "\n";
+    std::string args = "--headless --frames 240 --seed 7 --input " + (dir_ / "input.jsonl").string() + " --trace ";
+    Result a = RunBurrow(args + (dir_ / "a.jsonl").string());
+    Result b = RunBurrow(args + (dir_ / "b.jsonl").string());
+    ASSERT_EQ(a.status, 0);
+    ASSERT_EQ(b.status, 0);
+    std::string ta = ReadFile(dir_ / "a.jsonl"), tb = ReadFile(dir_ / "b.jsonl");
+    EXPECT_FALSE(ta.empty());
+    EXPECT_EQ(ta, tb);
+    // Four frame_stats lines for 240 frames, and the exit line last.
+    size_t stats = 0;
+    for (size_t at = ta.find("\"frame_stats\""); at != std::string::npos; at = ta.find("\"frame_stats\"", at + 1)) ++stats;
+    EXPECT_EQ(stats, 4u);
+    std::string last = ta.substr(ta.rfind('{'));
+    EXPECT_NE(last.find("\"event\": \"exit\""), std::string::npos) << last;
+    EXPECT_NE(last.find("\"frames\": 240"), std::string::npos) << last;
+}
+
+TEST_F(RunnerTest, TraceToStandardOutputAndStoredLevel) {
+    Result r = RunBurrow("--headless --frames 2 --level 3 --trace -");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(R"("event": "stored", "key": "LevelIndex", "value": 3)"), std::string::npos) << r.out;
+}
+
+TEST_F(RunnerTest, SettingsFileKeepsWhatTheRunStored) {
+    fs::path db = dir_ / "s.db";
+    ASSERT_EQ(RunBurrow("--headless --frames 1 --level 4 --settings " + db.string()).status, 0);
+    std::string message;
+    auto store = burrow::SettingsStore::Open(db.string(), message);
+    EXPECT_TRUE(message.empty()) << message;
+    EXPECT_EQ(store->GetInt("LevelIndex", -1), 4);
+}
+
+struct BadRun {
+    const char* args;
+    const char* says;
+};
+
+class RunnerErrorTest : public RunnerTest, public ::testing::WithParamInterface<BadRun> {};
+
+TEST_P(RunnerErrorTest, RefusedWithOneClearLine) {
+    std::ofstream(dir_ / "bad.jsonl") << R"({"frame": 1, "finger": "wiggle", "x": 1, "y": 2})" "\n";
+    std::string args = GetParam().args;
+    size_t at = args.find("BAD");
+    if (at != std::string::npos) args.replace(at, 3, (dir_ / "bad.jsonl").string());
+    Result r = RunBurrow(args, true);
+    EXPECT_NE(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(GetParam().says), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, RunnerErrorTest,
+    ::testing::Values(BadRun{"--headless --frobnicate", "frobnicate"},
+                      BadRun{"--headless --input /nonexistent/file.jsonl", "/nonexistent/file.jsonl"},
+                      BadRun{"--headless --input BAD", "line 1 /finger"},
+                      BadRun{"--headless --screenshot nope", "FRAME:FILE"},
+                      BadRun{"--headless --size 10", "WxH"},
+                      BadRun{"--headless --trace /nonexistent/dir/t.jsonl", "cannot write the trace file"}));
