@@ -13,6 +13,9 @@ World::World() {
 }
 
 World::~World() {
+    // Subsystems may already be gone (they are often declared after the world); the objects freed
+    // now owe them nothing.
+    subsystems_.clear();
     Clear();
     if (current_ == this) current_ = nullptr;
 }
