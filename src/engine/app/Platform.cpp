@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <chrono>
+#include <cmath>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioModule.h"
@@ -127,6 +129,15 @@ bool Platform::InstallCommon(const PlatformOptions& o, std::string& error) {
 
 namespace {
 
+// Variations of one sound are recorded as "<name>_<n>"; the trace names the sound.
+std::string SoundName(const std::string& clip) {
+    size_t us = clip.rfind('_');
+    if (us == std::string::npos || us + 1 == clip.size()) return clip;
+    for (size_t i = us + 1; i < clip.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(clip[i]))) return clip;
+    return clip.substr(0, us);
+}
+
 class HeadlessPlatform : public Platform {
 public:
     explicit HeadlessPlatform(World* w) : Platform(w) {}
@@ -144,7 +155,8 @@ public:
         parts_->renderer->MakeActive();
         auto audio = std::make_unique<NullAudioBackend>();
         audio->onPlay = [](const PlayRecord& r) {
-            Trace::Emit("sound", TraceFields{{"clip", r.clip}, {"source", r.source}, {"pitch", r.pitch}});
+            Trace::Emit("sound", TraceFields{{"clip", SoundName(r.clip)}, {"source", r.source},
+                                             {"pitch", std::round(r.pitch * 1000.0f) / 1000.0f}});
         };
         parts_->audio = std::move(audio);
         return InstallCommon(o, error);
