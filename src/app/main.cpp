@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "engine/app/Application.h"
+#include "engine/app/RunnerHooks.h"
+#include "game_flow/GameModule.h"
+#include "services/QuaysideMax.h"
 
 int main(int argc, char** argv) {
     burrow::RunOptions o;
@@ -54,6 +57,15 @@ int main(int argc, char** argv) {
         o.width = w;
         o.height = h;
     }
+    burrow::RunnerHooks::registerComponents = [headless = o.headless] {
+        burrow::RegisterGameComponents();
+        // The window shows a simulated advertisement; a headless run answers at once.
+        burrow::QuaysideMax::simulateInWindow = !headless;
+    };
+    burrow::RunnerHooks::levelEnded = burrow::GameLevelEnded;
+    burrow::RunnerHooks::pressContinue = burrow::GamePressContinue;
+    burrow::RunnerHooks::frameStats = burrow::GameFrameStats;
+    burrow::RunnerHooks::dump = burrow::GameDump;
     burrow::Application app(o);
     return app.Run();
 }

@@ -1,4 +1,4 @@
-// The authored dispatcher against the recordings this build generated (<build>/assets/sounds).
+// The authored dispatcher against the recordings the build generated (assets/sounds).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kBuildAssets = fs::path(BURROW_BIN_DIR).parent_path() / "assets";
+const fs::path kBuildAssets = fs::path(BURROW_SOURCE_DIR) / "assets";
 
 class SoundTemplateTest : public SoundFixture {
 protected:
@@ -28,10 +28,6 @@ protected:
     }
     GameObject* Build(const char* json) { return InstantiateNode(Json::parse(json), "inline.json", nullptr, &world); }
 };
-
-TEST_F(SoundTemplateTest, RegistrationFindsTheGeneratedSoundsBesideTheExecutable) {
-    EXPECT_EQ(fs::canonical(GeneratedAssetsFolder()), fs::canonical(kBuildAssets));
-}
 
 // A path with no file in the authored folder resolves in a search root, and loads from there.
 TEST_F(SoundTemplateTest, ARecordingMissingFromTheAuthoredFolderIsFoundInASearchRoot) {

@@ -156,7 +156,7 @@ public:
         auto audio = std::make_unique<NullAudioBackend>();
         audio->onPlay = [](const PlayRecord& r) {
             Trace::Emit("sound", TraceFields{{"clip", SoundName(r.clip)}, {"source", r.source},
-                                             {"pitch", std::round(r.pitch * 1000.0f) / 1000.0f}});
+                                             {"pitch", std::round(double(r.pitch) * 1000.0) / 1000.0}});
         };
         parts_->audio = std::move(audio);
         return InstallCommon(o, error);

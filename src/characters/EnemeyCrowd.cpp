@@ -1,0 +1,275 @@
+#include "characters/EnemeyCrowd.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "characters/CharacterPools.h"
+#include "characters/EnemeyController.h"
+#include "characters/EntitieComparable.h"
+#include "characters/GuyCrowd.h"
+#include "economy/CoinsManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Pool.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/render/Camera.h"
+#include "engine/render/TextLabel.h"
+#include "feedback/SoundManager.h"
+#include "game_flow/GameManager.h"
+
+namespace burrow {
+
+// [SECTION] lifecycle
+
+void EnemeyCrowd::Awake() {
+    // The level build counts the enemies of its crowds right after making them.
+    enemeys.clear();
+    gameObject->GetComponentsInChildren<EnemeyController>(enemeys, false);
+    std::erase_if(enemeys, [](EnemeyController* e) { return !e->enabled() || e->IsDestroyed(); });
+}
+
+void EnemeyCrowd::Start() {
+    mainCamera = Camera::main();
+    ReinstatiteComponents();
+    WarmPools();
+}
+
+void EnemeyCrowd::Update() {
+    time += Time::deltaTime;
+    if (time >= refreashRate) {
+        time = 0.0f;
+        if (isDirty) {
+            isDirty = false;
+            ReinstatiteComponents();
+        }
+    }
+    if (!isIntantiated) {
+        if (!mainCamera) mainCamera = Camera::main();
+        if (GuyCrowd::IsVisibleFrom(GetBounds(), mainCamera)) {
+            isIntantiated = true;
+            ReCreate();
+        }
+    }
+}
+
+void EnemeyCrowd::OnDisable() {
+    if (!IsDestroyed()) return;
+    // The section holding this crowd is going: pooled enemies leave it first, so the pool keeps
+    // them for the next level instead of losing them with the section.
+    Pools* pools = Pools::Instance();
+    ObjectPool* pool = pools ? pools->Find(EffectivePoolId()) : nullptr;
+    if (!pool) return;
+    std::vector<Transform*> kids = transform->children();
+    for (Transform* t : kids)
+        if (pool->Owns(t->gameObject())) pool->Return(t->gameObject());
+}
+
+void EnemeyCrowd::OnDestroy() { onEnemiesArrayChanged.Clear(); }
+
+// [SECTION] membership
+
+int EnemeyCrowd::EffectivePoolId() const {
+    if (PoolId == 0 && GameManager::Instance) return GameManager::Instance->EnemeyPoolId;
+    return PoolId;
+}
+
+ObjectPool* EnemeyCrowd::EnemeyPool() {
+    Pools* pools = Pools::Instance();
+    if (!pools) return nullptr;
+    int id = EffectivePoolId();
+    if (ObjectPool* p = pools->Find(id)) return p;
+    if (!PrefabGuyCrowd) {
+        Debug::LogError("EnemeyCrowd \"" + gameObject->name + "\": no enemy template (PrefabGuyCrowd) for pool " +
+                        std::to_string(id));
+        return nullptr;
+    }
+    // Parked at the root: a pool under a section would be lost with the section.
+    return pools->Get(id, PrefabGuyCrowd, nullptr);
+}
+
+void EnemeyCrowd::ReinstatiteComponents() {
+    enemeys.clear();
+    gameObject->GetComponentsInChildren<EnemeyController>(enemeys, false);
+    std::erase_if(enemeys, [](EnemeyController* e) { return !e->enabled() || e->IsDestroyed(); });
+    if (PoolId == 0 && GameManager::Instance) PoolId = GameManager::Instance->EnemeyPoolId;
+    const int n = enemeysCount();
+    GameManager* gm = GameManager::Instance;
+    if (Trace::enabled() && gm && gm->IsGameStarted)
+        Trace::Emit("enemies", TraceFields{{"crowd", gameObject->name}, {"count", n}});
+    onEnemiesArrayChanged.Invoke(this, n);
+    if (count_Text) {
+        std::string text = std::to_string(n);
+        if (count_Text->text != text) count_Text->SetText(text);
+        // A crowd filled again (the standing final crowd at the next level) shows its label again.
+        Transform* holder = count_Text->transform->parent();
+        // Never the crowd itself: hiding it would take the enemies along.
+        if (!holder || holder == transform) holder = count_Text->transform;
+        holder->gameObject()->SetActive(n > 0);
+    }
+    if (n > 0) {
+        paidOut_ = false;
+        return;
+    }
+    if (!gm || !gm->IsGameStarted || paidOut_) return;
+    paidOut_ = true;
+    if (withSound && SoundManager::Instance) SoundManager::Instance->PushAudioToPlay(clip::LevelUp, 0);
+    if (CoinsManager::Instance) {
+        Camera* cam = mainCamera ? mainCamera : Camera::main();
+        Vector3 from = cam ? cam->WorldToScreenPoint(transform->position()) : transform->position();
+        CoinsManager::Instance->AddCoins(from, RewardCoins, false);
+    }
+    if (finalCrowd) gm->Win(3.0f, 0);
+}
+
+void EnemeyCrowd::Fill(int target) {
+    ReinstatiteComponents();
+    ObjectPool* pool = EnemeyPool();
+    int n = target - enemeysCount();
+    if (n > 0 && pool) {
+        for (int i = 0; i < n; ++i) {
+            GameObject* go = pool->Take(transform);
+            if (EnemeyController* e = go->GetComponent<EnemeyController>()) e->doReset(isRange);
+        }
+    } else if (n < 0) {
+        EnemeysSortList = enemeys;
+        for (int i = 0; i < -n && !EnemeysSortList.empty(); ++i) {
+            Release(EnemeysSortList.back());
+            EnemeysSortList.pop_back();
+        }
+    }
+}
+
+void EnemeyCrowd::ReCreate(int count) {
+    int a = std::clamp(count, 0, MaxEnemeys);
+    Fill(a);
+    Count = a;
+    ReRange();
+}
+
+void EnemeyCrowd::ReCreate() {
+    Fill(Count);
+    ReRange();
+}
+
+void EnemeyCrowd::reset() {
+    for (EnemeyController* e : enemeys)
+        if (e && !e->IsDestroyed()) e->doReset(isRange);
+}
+
+void EnemeyCrowd::Release(EnemeyController* e) {
+    if (!e) return;
+    Pools* pools = Pools::Instance();
+    ObjectPool* pool = pools ? pools->Find(EffectivePoolId()) : nullptr;
+    if (pool && pool->Owns(e->gameObject))
+        pool->Return(e->gameObject);
+    else
+        e->gameObject->SetActive(false);
+}
+
+void EnemeyCrowd::OnEnemeyDestroyed(EnemeyController* enemeyController) {
+    isDirty = true;
+    Release(enemeyController);
+}
+
+void EnemeyCrowd::WarmPools() {
+    static int warmedFrame = -1;
+    World* w = World::current();
+    if (!w || warmedFrame == Time::frameCount) return;
+    warmedFrame = Time::frameCount;
+    std::map<int, std::pair<EnemeyCrowd*, int>> need;
+    for (EnemeyCrowd* c : w->FindObjectsOfType<EnemeyCrowd>()) {
+        if (c->isIntantiated || !c->PrefabGuyCrowd) continue;
+        auto& slot = need[c->EffectivePoolId()];
+        if (!slot.first) slot.first = c;
+        slot.second += std::max(0, c->Count - c->enemeysCount());
+    }
+    for (auto& [id, slot] : need)
+        if (ObjectPool* pool = slot.first->EnemeyPool()) CharacterPools::EnsureFree(pool, slot.second);
+}
+
+// [SECTION] layout and queries
+
+void EnemeyCrowd::ReRange() {
+    ReinstatiteComponents();
+    const int n = enemeysCount();
+    if (n == 0) return;
+    const float S = Space;
+    const int R = std::max(1, RowCount);
+    const int C = std::max(1, std::min(CollumeCount, n));
+    for (int i = 0; i < n; ++i) {
+        Transform* t = enemeys[static_cast<size_t>(i)]->transform;
+        float x = S * C * static_cast<float>(i % C) - 0.5f * S * static_cast<float>(C * C);
+        float y = -S * R * static_cast<float>(i / R);
+        t->SetLocalPosition(Vector3(x, y, t->localPosition().z));
+    }
+}
+
+void EnemeyCrowd::OnGuyFightCrowd(EnemeyController* sender, GuyController* target) {
+    RefreashCrowd();
+    for (EnemeyController* e : EnemeysSortList) e->TargetFight(sender, target);
+}
+
+void EnemeyCrowd::RefreashCrowd() {
+    EnemeysSortList = enemeys;
+    size_t before = EnemeysSortList.size();
+    std::erase_if(EnemeysSortList, [](const EnemeyController* e) { return !e || e->IsDestroyed(); });
+    if (EnemeysSortList.size() != before) isDirty = true;
+}
+
+EnemeyController* EnemeyCrowd::GetCloserEnemey(const Transform* from) {
+    RefreashCrowd();
+    if (EnemeysSortList.empty() || !from) return EnemeysSortList.empty() ? nullptr : EnemeysSortList.front();
+    // Only the first entry of the sorted list is ever used: finding the least is enough.
+    return EntitieComparable::Nearest(EnemeysSortList, EntitieComparable(from->position()));
+}
+
+Bounds EnemeyCrowd::GetBounds() const {
+    if (enemeys.empty() || !enemeys.front() || enemeys.front()->IsDestroyed()) return Bounds{};
+    Bounds b = Bounds::FromCenterSize(enemeys.front()->transform->position(), Vector3(1.0f));
+    for (size_t i = 1; i < enemeys.size(); ++i)
+        if (enemeys[i] && !enemeys[i]->IsDestroyed()) b.Encapsulate(enemeys[i]->transform->position());
+    return b;
+}
+
+float EnemeyCrowd::getActualDifThreshold(float& total) {
+    total = static_cast<float>(Count);
+    return difThreshold * static_cast<float>(Count);
+}
+
+// [SECTION] editor tools
+
+void EnemeyCrowd::ReCreateEditor() {
+    ReinstatiteComponents();
+    while (enemeysCount() > std::max(0, Count)) {
+        GameObject* go = enemeys.back()->gameObject;
+        enemeys.pop_back();
+        DestroyImmediate(go);
+    }
+    ReRange();
+}
+
+void EnemeyCrowd::ClearAll() {
+    ReinstatiteComponents();
+    for (size_t i = enemeys.size(); i-- > 1;) DestroyImmediate(enemeys[i]->gameObject);
+    if (enemeys.size() > 1) enemeys.erase(enemeys.begin() + 1, enemeys.end());
+}
+
+void EnemeyCrowd::Reflect(Reflector& r) {
+    Obstacle::Reflect(r);
+    r("isRange", isRange);
+    r("withSound", withSound);
+    r("finalCrowd", finalCrowd);
+    r("PoolId", PoolId);
+    r("refreashRate", refreashRate);
+    r("PrefabGuyCrowd", PrefabGuyCrowd);
+    r("Count", Count);
+    r("Space", Space);
+    r("RowCount", RowCount);
+    r("CollumeCount", CollumeCount);
+    r("count_Text", count_Text);
+}
+
+}  // namespace burrow

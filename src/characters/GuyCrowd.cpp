@@ -1,0 +1,221 @@
+#include "characters/GuyCrowd.h"
+
+#include <algorithm>
+
+#include "characters/AddedGuy.h"
+#include "characters/BloodSplate.h"
+#include "characters/CharacterPools.h"
+#include "characters/EntitieComparable.h"
+#include "characters/GuyController.h"
+#include "engine/core/Log.h"
+#include "engine/core/Pool.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Template.h"
+#include "engine/core/Trace.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Plane.h"
+#include "engine/tween/TweenAnimation.h"
+#include "game_flow/CameraManagement.h"
+#include "game_flow/GameManager.h"
+#include "level_elements/Multiplicator.h"
+
+namespace burrow {
+
+// [SECTION] lifecycle
+
+void GuyCrowd::Start() {
+    ReinstatiteComponents();
+    Vector3 rig = CameraManagement::Instance ? CameraManagement::Instance->transform->position() : transform->position();
+    StartCrowdPosition = Vector3(rig.x, rig.y, transform->position().z);
+    crowdPosition = StartCrowdPosition;
+}
+
+void GuyCrowd::Update() {
+    if (isDirty) {
+        isDirty = false;
+        ReinstatiteComponents();
+    }
+}
+
+// [SECTION] membership
+
+void GuyCrowd::ReinstatiteComponents() {
+    guys.clear();
+    gameObject->GetComponentsInChildren<GuyController>(guys, false);
+    // Guys parked in the pool are inactive and already left out; a disabled component is a guy
+    // on its way out.
+    std::erase_if(guys, [](GuyController* g) { return !g->enabled() || g->IsDestroyed(); });
+    if (Trace::enabled()) Trace::Emit("guys", TraceFields{{"count", guysCount()}});
+    onGuysArrayChanged.Invoke(guysCount());
+    if (GameManager::Instance && guys.empty()) GameManager::Instance->GameOver();
+}
+
+ObjectPool* GuyCrowd::GuyPool() {
+    Pools* pools = Pools::Instance();
+    if (!pools || !PrefabGuyCrowd) {
+        Debug::LogError("GuyCrowd \"" + gameObject->name + "\": no guy template (PrefabGuyCrowd) or no object pools");
+        return nullptr;
+    }
+    if (ObjectPool* p = pools->Find(PrefabGuyCrowd)) return p;
+    return pools->Get(PrefabGuyCrowd, transform, std::max(0, PoolPreload));
+}
+
+void GuyCrowd::ReCreate(int count, bool InGame) {
+    ReinstatiteComponents();
+    int d = count - guysCount();
+    ObjectPool* pool = GuyPool();
+    if (!pool) return;
+    if (d > 0) {
+        for (int i = 0; i < d; ++i) {
+            GameObject* go = pool->Take(transform);
+            if (GuyController* g = go->GetComponent<GuyController>()) g->doReset(InGame);
+        }
+    } else {
+        GuysSortList = guys;
+        for (int i = 0; i < -d && !GuysSortList.empty(); ++i) {
+            pool->Return(GuysSortList.back()->gameObject);
+            GuysSortList.pop_back();
+        }
+    }
+    if (!InGame) ReRange();
+}
+
+void GuyCrowd::InstantiateGuy(int count, Vector3 pos, Quaternion rot, Multiplicator* multiplicator) {
+    ObjectPool* pool = GuyPool();
+    if (pool) {
+        for (int i = 0; i < count; ++i) {
+            GameObject* go = pool->Take(transform);
+            GuyController* g = go->GetComponent<GuyController>();
+            if (g) {
+                g->doReset(false);
+                if (multiplicator &&
+                    std::find(g->dublicatorsIds.begin(), g->dublicatorsIds.end(), multiplicator->id) == g->dublicatorsIds.end())
+                    g->dublicatorsIds.push_back(multiplicator->id);
+            }
+            go->transform()->SetPositionAndRotation(pos, rot);
+            // The pose memories must start where the copy now stands, not where the pool left it.
+            if (g) g->doStart();
+        }
+    }
+    isDirty = true;
+}
+
+void GuyCrowd::DoDublicateGuy(AddedGuy* addedGuy) {
+    if (guysCount() >= MaxGuys || !addedGuy) return;
+    ObjectPool* pool = GuyPool();
+    if (!pool) return;
+    GameObject* go = pool->Take(transform);
+    go->transform()->SetPosition(addedGuy->transform->position());
+    GameManager::VIB_Rigid_Instance();
+    if (GuyController* g = go->GetComponent<GuyController>()) {
+        g->doReset(false);
+        if (g->tweenAnimation) g->tweenAnimation->DORestart();
+    }
+    isDirty = true;
+}
+
+void GuyCrowd::OnGuyDestroyed(GuyController* guyController) {
+    isDirty = true;
+    if (!guyController) return;
+    if (Pools* pools = Pools::Instance())
+        if (ObjectPool* pool = PrefabGuyCrowd ? pools->Find(PrefabGuyCrowd) : nullptr) pool->Return(guyController->gameObject);
+}
+
+void GuyCrowd::reset() {
+    crowdPosition = StartCrowdPosition;
+    for (GuyController* g : guys)
+        if (g && !g->IsDestroyed()) g->doReset(false);
+    // Between levels, not in play: fill the pools the level's deaths will draw from.
+    BloodSplate::WarmPools();
+}
+
+// [SECTION] layout
+
+Vector3 GuyCrowd::SlotPosition(int i, float z) const {
+    float S = Space;
+    int R = std::max(1, RowCount);
+    int C = std::max(1, CollumeCount);
+    float x = S * C * static_cast<float>(i % C) - 0.5f * S * static_cast<float>(C * C);
+    float y = -S * R * static_cast<float>(i / R);
+    return Vector3(x, y, z);
+}
+
+void GuyCrowd::ReRange() {
+    ReinstatiteComponents();
+    for (size_t i = 0; i < guys.size(); ++i) {
+        Transform* t = guys[i]->transform;
+        t->SetLocalPosition(SlotPosition(static_cast<int>(i), t->localPosition().z));
+    }
+}
+
+// [SECTION] progress and queries
+
+void GuyCrowd::doCharacterPosition(Vector3 pos) {
+    doCrowdPosition(pos);
+    if (CameraManagement::Instance) CameraManagement::Instance->doCharacterPosition(pos, false);
+}
+
+void GuyCrowd::doCrowdPosition(Vector3 c_Position) {
+    if (GameManager::Instance && GameManager::Instance->IsFinished) return;
+    if (c_Position.y - StartCrowdPosition.y > crowdPosition.y - StartCrowdPosition.y) crowdPosition.y = c_Position.y;
+}
+
+void GuyCrowd::RefreashCrowd() {
+    GuysSortList = guys;
+    size_t before = GuysSortList.size();
+    std::erase_if(GuysSortList, [](const GuyController* g) { return !g || g->IsDestroyed(); });
+    if (GuysSortList.size() != before) isDirty = true;
+}
+
+GuyController* GuyCrowd::GetCloserEnemey(const Transform* from) {
+    RefreashCrowd();
+    if (GuysSortList.empty() || !from) return GuysSortList.empty() ? nullptr : GuysSortList.front();
+    // Only the first entry of the sorted list is ever used: finding the least is enough.
+    EntitieComparable cmp(from->position());
+    return EntitieComparable::Nearest(GuysSortList, cmp);
+}
+
+Bounds GuyCrowd::GetBounds() const {
+    if (guys.empty() || !guys.front() || guys.front()->IsDestroyed()) return Bounds{};
+    Bounds b = Bounds::FromCenterSize(guys.front()->transform->position(), Vector3(1.0f));
+    for (size_t i = 1; i < guys.size(); ++i)
+        if (guys[i] && !guys[i]->IsDestroyed()) b.Encapsulate(guys[i]->transform->position());
+    return b;
+}
+
+bool GuyCrowd::IsVisibleFrom(const Bounds& bounds, const Camera* camera) {
+    if (!camera) return false;
+    Plane planes[6];
+    camera->CalculateFrustumPlanes(planes);
+    return Camera::TestPlanesAABB(planes, bounds);
+}
+
+// [SECTION] editor tools
+
+void GuyCrowd::ReCreateEditor() {
+    ReinstatiteComponents();
+    while (static_cast<int>(guys.size()) > std::max(0, Count)) {
+        GameObject* go = guys.back()->gameObject;
+        guys.pop_back();
+        DestroyImmediate(go);
+    }
+    ReRange();
+}
+
+void GuyCrowd::ClearAll() {
+    ReinstatiteComponents();
+    for (size_t i = guys.size(); i-- > 1;) DestroyImmediate(guys[i]->gameObject);
+    if (guys.size() > 1) guys.erase(guys.begin() + 1, guys.end());
+}
+
+void GuyCrowd::Reflect(Reflector& r) {
+    Component::Reflect(r);
+    r("PrefabGuyCrowd", PrefabGuyCrowd);
+    r("Count", Count);
+    r("Space", Space);
+    r("RowCount", RowCount);
+    r("CollumeCount", CollumeCount);
+    r("PoolPreload", PoolPreload);
+}
+
+}  // namespace burrow

@@ -1,0 +1,27 @@
+#include "economy/EconomyModule.h"
+
+#include "economy/CoinsManager.h"
+#include "economy/InGameItemsManager.h"
+#include "economy/KeyUI.h"
+#include "economy/KeysUIHandler.h"
+#include "economy/UpgradesShop.h"
+#include "economy/UpgradesShopManager.h"
+#include "engine/core/TypeRegistry.h"
+#include "level_elements/Coin.h"
+#include "level_elements/Key.h"
+
+namespace burrow {
+
+void RegisterEconomyComponents() {
+    TypeRegistry::Register<CoinsManager>("CoinsManager", 200);
+    TypeRegistry::Register<UpgradesShopManager>("UpgradesShopManager", 200);
+    TypeRegistry::Register<UpgradesShop>("UpgradesShop", 200);
+    TypeRegistry::Register<InGameItemsManager>("InGameItemsManager", 200);
+    TypeRegistry::Register<KeyUI>("KeyUI", 200);
+    TypeRegistry::Register<KeysUIHandler>("KeysUIHandler", 200);
+    // The pickups are level elements; they are registered here with the wallet and keys they feed.
+    TypeRegistry::Register<Coin>("Coin", 0);
+    TypeRegistry::Register<Key>("Key", 0);
+}
+
+}  // namespace burrow

@@ -1,0 +1,8 @@
+// The economy folder's component classes, registered by name for scenes and templates.
+#pragma once
+
+namespace burrow {
+
+void RegisterEconomyComponents();
+
+}  // namespace burrow

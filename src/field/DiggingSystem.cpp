@@ -1,0 +1,100 @@
+#include "field/DiggingSystem.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
+#include "field/BrushHandler.h"
+
+namespace burrow {
+
+DiggingSystem* DiggingSystem::Instance = nullptr;
+
+void DiggingSystem::Reflect(Reflector& r) {
+    Component::Reflect(r);
+    r("audioSource", audioSource);
+    r("SoundVolume", SoundVolume);
+    r("digCheckDuration", digCheckDuration);
+    r("fadeSpeed", fadeSpeed);
+    r("StartSpeed", StartSpeed);
+    r("CellSize", CellSize);
+    r("Width", Width);
+    r("pivot", pivot);
+}
+
+void DiggingSystem::Awake() { Instance = this; }
+
+void DiggingSystem::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void DiggingSystem::Start() {
+    SetVolume(0);
+    activeTime = 100;
+}
+
+void DiggingSystem::GenerateCells(float lenght) {
+    const float count = (CellSize + 0.08f) * lenght;
+    rows = count > 0 ? static_cast<int>(count) : 0;
+    columns = Width > 0 ? Width : 0;
+    cells.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), Cell{});
+    const Vector3 p = Pivot()->position();
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r)
+            cell(c, r).position =
+                Vector3(p.x + CellSize * static_cast<float>(c), p.y + CellSize * static_cast<float>(r), p.z);
+}
+
+void DiggingSystem::DiggingPosition(Vector3 cursorPos, float raduis, bool deactivate) {
+    pos = Pivot()->InverseTransformPoint(cursorPos) / CellSize;
+    // Halves round to even (the default rounding mode). The radius and CellSize are world units
+    // added to cell units, which shifts the block one CellSize up: kept as the grid has it.
+    startX = static_cast<int>(std::nearbyint(CellSize + (pos.x - raduis)));
+    endX = static_cast<int>(std::nearbyint(pos.x + raduis + CellSize));
+    startY = static_cast<int>(std::nearbyint(pos.y - raduis + CellSize));
+    endY = static_cast<int>(std::nearbyint(pos.y + raduis + CellSize));
+    if (startX < 0) startX = 0;
+    if (startY < 0) startY = 0;
+    for (int i = startX; i < endX && i < columns; ++i)
+        for (int j = startY; j < endY && j < rows; ++j) {
+            Cell& c = cell(i, j);
+            if (c.digged) continue;
+            if (!deactivate) activeTime = 0;
+            c.digged = true;
+        }
+}
+
+void DiggingSystem::DiggingPositionInCircle(Vector3 cursorPos, float raduis, bool deactivate) {
+    const Vector2 centre(cursorPos.x, cursorPos.y);
+    for (Cell& c : cells) {
+        if (c.digged || glm::distance(Vector2(c.position.x, c.position.y), centre) > raduis) continue;
+        if (!deactivate) activeTime = 0;
+        c.digged = true;
+    }
+}
+
+void DiggingSystem::DiggingArea(const std::vector<Vector3>& points) {
+    for (Cell& c : cells)
+        if (!c.digged && BrushHandler::ContainsPoint(points, Vector2(c.position.x, c.position.y)))
+            c.digged = true;
+}
+
+void DiggingSystem::Update() {
+    const float target = soundActive ? SoundVolume : 0.0f;
+    SetVolume(Mathf::Lerp(volume(), target, Time::deltaTime * (soundActive ? StartSpeed : fadeSpeed)));
+    if (activeTime >= digCheckDuration) {
+        soundActive = false;
+    } else {
+        activeTime += Time::deltaTime;
+        soundActive = true;
+    }
+}
+
+float DiggingSystem::volume() const { return audioSource ? audioSource->volume : 0.0f; }
+
+void DiggingSystem::SetVolume(float v) {
+    if (audioSource) audioSource->volume = v;
+}
+
+}  // namespace burrow

@@ -1,0 +1,397 @@
+#include "field/GrassField.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "field/DiggingSystem.h"
+#include "game_flow/ObjectTheme.h"
+
+namespace burrow {
+
+int64_t GrassField::rebuildCount = 0;
+
+namespace {
+
+// Beyond this a clip coordinate would overflow the integer cast (and Clipper's range); only a
+// point absurdly far from the field gets here.
+constexpr double kClipLimit = 1e15;
+
+}  // namespace
+
+ClipperLib::IntPoint GrassField::Convert(float x, float y) {
+    auto unit = [](float v) -> ClipperLib::cInt {
+        const double d = static_cast<double>(v * k_precision);  // the product in single precision
+        if (!(d > -kClipLimit)) return d != d ? 0 : static_cast<ClipperLib::cInt>(-kClipLimit);
+        if (d > kClipLimit) return static_cast<ClipperLib::cInt>(kClipLimit);
+        return static_cast<ClipperLib::cInt>(d);  // truncates toward zero
+    };
+    return ClipperLib::IntPoint(unit(x), unit(y));
+}
+
+void GrassField::Reflect(Reflector& r) {
+    Component::Reflect(r);
+    r("polygonCollider2D", polygonCollider2D);
+    r("objectTheme", objectTheme);
+    r("Width", Width);
+    r("Height", Height);
+    r("m_circleRadius", m_circleRadius);
+    r("to", to);
+    r("m_circleVerticesCount", m_circleVerticesCount);
+}
+
+void GrassField::Awake() {
+    meshFilter = GetComponent<MeshFilter>();
+    if (!meshFilter)
+        Debug::LogError("GrassField on \"" + gameObject->name + "\": no MeshFilter; the slab is not shown");
+    if (!to) Debug::LogError("GrassField on \"" + gameObject->name + "\": no `to`; the slab stays flat");
+    FreshMesh();
+    InitMesh();
+}
+
+void GrassField::FreshMesh() {
+    m_mesh = std::make_shared<Mesh>("GrassField");
+    if (meshFilter) meshFilter->SetMesh(m_mesh);
+}
+
+void GrassField::InitMeshNow() {
+    FreshMesh();
+    if (meshRenderer) {
+        meshRenderer->SetEnabled(true);
+        if (polygonCollider2D) polygonCollider2D->SetEnabled(true);
+    }
+    removed = false;
+    InitMesh();
+    meshRenderer = GetComponent<MeshRenderer>();
+    if (objectTheme) objectTheme->DoInstantiate();
+}
+
+void GrassField::InitMesh() {
+    m_polys.assign(
+        1, ClipperLib::Path{Convert(0, 0), Convert(Height, 0), Convert(Height, Width), Convert(0, Width)});
+    ClipperLib::Clipper fresh(ClipperLib::ioStrictlySimple);
+    fresh.AddPaths(m_polys, ClipperLib::ptSubject, true);
+    fresh.Execute(ClipperLib::ctDifference, m_polyTree, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+
+    ++rebuildCount;
+    triangles.clear();
+    if (!TriangulateAndFlatten()) return;
+    ComputeBoundaryEdges(*m_mesh, precomputedEdges);
+    GetMeshPolygon2D();
+    Extrude(Edges::Precompute);
+    CheckColliderPlacement();
+}
+
+void GrassField::setInit(Vector3 _deformePoint) {
+    deformePoint = _deformePoint;
+    lastDeformePoint = _deformePoint;
+    deformerPoints.clear();
+}
+
+// ---- inside tests ----
+
+bool GrassField::isInside(Vector3 point, float radius) const {
+    const Vector3 p = transform->position();
+    // No margin on the low-x side: the field's left edge is the course wall.
+    return point.x > p.x && p.x + Height > point.x - radius && p.y < point.y + radius &&
+           p.y + Width > point.y - radius;
+}
+
+bool GrassField::isInside(const std::vector<Vector3>& point, float radius) const {
+    for (const Vector3& p : point)
+        if (isInside(p, radius)) return true;
+    return false;
+}
+
+bool GrassField::isInside(const Bounds& bounds) {
+    if (!meshRenderer) meshRenderer = GetComponent<MeshRenderer>();
+    return meshRenderer && meshRenderer->bounds().Intersects(bounds);
+}
+
+bool GrassField::isFullInside(const Bounds& bounds) {
+    if (!meshRenderer) meshRenderer = GetComponent<MeshRenderer>();
+    if (!meshRenderer) return false;
+    const Bounds box = meshRenderer->bounds();
+    const Vector3 hi = box.max(), lo = box.min();
+    return bounds.Contains(Vector3(hi.x, hi.y, bounds.center.z)) &&
+           bounds.Contains(Vector3(lo.x, lo.y, bounds.center.z));
+}
+
+// ---- cuts ----
+
+Vector2 GrassField::FieldPoint(Vector3 world) const {
+    const Vector4 l = transform->worldToLocalMatrix() * Vector4(world, 1.0f);
+    return Vector2(l.x, l.z);
+}
+
+void GrassField::AppendField(Vector3 world, const Matrix4x4& toLocal) {
+    const Vector4 l = toLocal * Vector4(world, 1.0f);
+    poly.push_back(Convert(l.x, l.z));
+}
+
+void GrassField::DeformUpdate(const std::vector<Vector3>& centers, const std::vector<Transform*>& point) {
+    capPositions_.clear();
+    for (Transform* t : point)
+        if (t) capPositions_.push_back(t->position());
+    RemoveCircle(centers, capPositions_, m_circleRadius, m_circleVerticesCount);
+}
+
+void GrassField::DeformUpdate(Vector3 point, float radius) {
+    if (!isInside(point, radius)) return;
+    capPositions_.assign(1, point);
+    RemoveCircle(capPositions_, radius, m_circleVerticesCount);
+}
+
+void GrassField::RemoveCircle(const std::vector<Vector3>& center, float radius, int count) {
+    static const std::vector<Vector3> none;
+    RemoveCircle(center, none, radius, count);
+}
+
+void GrassField::RemoveCircle(const std::vector<Vector3>& center, const std::vector<Vector3>& points,
+                              float radius, int count) {
+    if (!isInside(center, radius + 1)) return;
+    poly.clear();
+    const Matrix4x4 toLocal = transform->worldToLocalMatrix();
+    if (center.size() == 1) {
+        delta = 6.2831855f / static_cast<float>(count);
+        const Vector4 c = toLocal * Vector4(center[0], 1.0f);
+        for (int j = 0; j < count; ++j) {
+            const float a = delta * static_cast<float>(j);
+            poly.push_back(Convert(c.x + std::cos(a) * radius, c.z + std::sin(a) * radius));
+        }
+    } else {
+        for (const Vector3& p : points) AppendField(p, toLocal);
+    }
+    ClipStep();
+    generateMesh = true;
+}
+
+bool GrassField::RemovePoint(const std::vector<Vector3>& points, const Bounds& center) {
+    if (DiggingSystem::Instance) DiggingSystem::Instance->DiggingArea(points);
+    if (isFullInside(center)) {
+        Debug::Log("is Full Inside");
+        if (meshRenderer) meshRenderer->SetEnabled(false);
+        if (polygonCollider2D) polygonCollider2D->SetEnabled(false);
+        removed = true;
+        return true;
+    }
+    if (meshRenderer) meshRenderer->SetEnabled(true);
+    if (polygonCollider2D) polygonCollider2D->SetEnabled(true);
+    if (!isInside(center)) return false;
+
+    poly.clear();
+    const Matrix4x4 toLocal = transform->worldToLocalMatrix();
+    for (const Vector3& p : points) AppendField(p, toLocal);
+    ClipStep();
+
+    ++rebuildCount;
+    triangles.clear();
+    if (TriangulateAndFlatten()) {
+        GetMeshPolygon2D();
+        Extrude(Edges::Compute);
+    }
+    return true;
+}
+
+void GrassField::ClipStep() {
+    clipper.Clear();
+    clipper.AddPaths(m_polys, ClipperLib::ptSubject, true);
+    clipper.AddPath(poly, ClipperLib::ptClip, true);  // refuses fewer than three distinct points
+    clipper.Execute(ClipperLib::ctDifference, m_polyTree, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    size_t n = 0;
+    for (const ClipperLib::PolyNode* node = m_polyTree.GetFirst(); node; node = node->GetNext()) {
+        if (n < m_polys.size())
+            m_polys[n] = node->Contour;
+        else
+            m_polys.push_back(node->Contour);
+        ++n;
+    }
+    m_polys.resize(n);
+    poly.clear();
+}
+
+// ---- rebuild ----
+
+void GrassField::Update() {
+    if (!generateMesh) return;
+    time += Time::deltaTime;
+    if (time > 0.02f) {
+        time = 0;
+        if (UpdateMesh()) GetMeshPolygon2D();
+    }
+}
+
+bool GrassField::UpdateMesh() {
+    if (!generateMesh) return false;
+    generateMesh = false;
+    ++rebuildCount;
+    triangles.clear();
+    if (!TriangulateAndFlatten()) return false;
+    Extrude(Edges::Compute);
+    return true;
+}
+
+std::vector<TriTriangle>& GrassField::GenerateTriangles() {
+    // One polygon per outer contour, its holes attached; an island inside a hole is an outer
+    // contour of its own. Outer contours keep the tree's depth-first order.
+    size_t used = 0;
+    for (const ClipperLib::PolyNode* node = m_polyTree.GetFirst(); node; node = node->GetNext()) {
+        if (node->IsHole()) continue;
+        if (used == nodePolys_.size()) nodePolys_.emplace_back();
+        TriPolygon& p = nodePolys_[used++];
+        p.points.clear();
+        for (const ClipperLib::IntPoint& q : node->Contour)
+            p.points.push_back({static_cast<double>(q.X), static_cast<double>(q.Y)});
+        p.holes.resize(node->Childs.size());
+        for (size_t h = 0; h < node->Childs.size(); ++h) {
+            std::vector<TriPoint>& ring = p.holes[h].points;
+            ring.clear();
+            for (const ClipperLib::IntPoint& q : node->Childs[h]->Contour)
+                ring.push_back({static_cast<double>(q.X), static_cast<double>(q.Y)});
+        }
+    }
+    for (size_t k = 0; k < used; ++k) triangulator_.Triangulate(nodePolys_[k], triangles);
+    return triangles;
+}
+
+bool GrassField::TriangulateAndFlatten() {
+    try {
+        GenerateTriangles();
+    } catch (const TriangulationError& e) {
+        Debug::LogWarning("GrassField on \"" + gameObject->name + "\": contour not triangulated (" +
+                          e.what() + "); mesh and collider kept");
+        return false;
+    }
+    GenerateMesh(triangles);
+    return true;
+}
+
+void GrassField::GenerateMesh(const std::vector<TriTriangle>& tris) {
+    m_mesh->Clear();
+    const size_t n = tris.size();
+    vertices.resize(3 * n);
+    triIndices.resize(3 * n);
+    uvs.resize(3 * n);
+    const Matrix4x4 toLocal = transform->worldToLocalMatrix();
+    static constexpr int kOrder[3] = {0, 2, 1};  // the reverse of the triangulator's winding
+    for (size_t k = 0; k < n; ++k) {
+        for (int m = 0; m < 3; ++m) {
+            const size_t i = 3 * k + static_cast<size_t>(m);
+            const TriPoint& c = tris[k].points[kOrder[m]];
+            const Vector3 q(static_cast<float>(c.x) / k_precision, 0.0f,
+                            static_cast<float>(c.y) / k_precision);
+            const Vector3 v(toLocal * Vector4(q, 1.0f));
+            triIndices[i] = static_cast<int>(i);
+            vertices[i] = v;
+            uvs[i] = Vector2(v.x, v.y);
+        }
+    }
+    m_mesh->SetVertices(vertices);
+    m_mesh->SetUVs(uvs);
+    m_mesh->SetTriangles(triIndices);
+    FlatVertices = m_mesh->vertices;
+    FlatTriangles = m_mesh->triangles;
+}
+
+void GrassField::Extrude(Edges edges) {
+    if (to) {
+        const Matrix4x4 sections[2] = {transform->localToWorldMatrix(), to->localToWorldMatrix()};
+        ExtrudeMesh(*m_mesh, sections, 2, *m_mesh, edges == Edges::Precompute ? &precomputedEdges : nullptr,
+                    false);
+    }
+    if (meshFilter)
+        meshFilter->SetMesh(m_mesh);
+    else
+        m_mesh->MarkDirty();
+}
+
+void GrassField::GetMeshPolygon2D() {
+    if (!polygonCollider2D) return;
+    if (FlatVertices.empty()) {
+        pathCount = 0;
+        polygonCollider2D->SetPathCount(0);
+        return;
+    }
+    // Edges used by one triangle survive; a key met twice is interior and dropped (met three
+    // times, the last one stands). Keys pair the lower vertex index with the higher.
+    edgeRecords_.clear();
+    int order = 0;
+    for (size_t i = 0; i + 2 < FlatTriangles.size(); i += 3) {
+        for (size_t j = 0; j < 3; ++j) {
+            const int a = FlatTriangles[i + j];
+            const int b = j == 2 ? FlatTriangles[i] : FlatTriangles[i + j + 1];
+            const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(std::min(a, b))) << 32) |
+                                 static_cast<uint32_t>(std::max(a, b));
+            edgeRecords_.push_back({key, order++, a, b});
+        }
+    }
+    std::sort(edgeRecords_.begin(), edgeRecords_.end(), [](const EdgeRecord& x, const EdgeRecord& y) {
+        return x.key != y.key ? x.key < y.key : x.order < y.order;
+    });
+    // Survivors keep the order they were met in.
+    survivor_.assign(edgeRecords_.size(), -1);
+    for (size_t s = 0; s < edgeRecords_.size();) {
+        size_t e = s;
+        while (e < edgeRecords_.size() && edgeRecords_[e].key == edgeRecords_[s].key) ++e;
+        if ((e - s) % 2 == 1)
+            survivor_[static_cast<size_t>(edgeRecords_[e - 1].order)] = static_cast<int>(e - 1);
+        s = e;
+    }
+    keyCollections.clear();
+    for (int r : survivor_)
+        if (r >= 0)
+            keyCollections.push_back(
+                {edgeRecords_[static_cast<size_t>(r)].a, edgeRecords_[static_cast<size_t>(r)].b});
+
+    lookup_.assign(FlatVertices.size(), -1);
+    for (const auto& [a, b] : keyCollections)
+        if (a >= 0 && static_cast<size_t>(a) < lookup_.size() && lookup_[static_cast<size_t>(a)] < 0)
+            lookup_[static_cast<size_t>(a)] = b;
+
+    auto next = [&](int v) {
+        return v >= 0 && static_cast<size_t>(v) < lookup_.size() ? lookup_[static_cast<size_t>(v)] : -1;
+    };
+    pathCount = 0;
+    int start = 0, highest = 0;
+    const size_t limit = FlatVertices.size();
+    while (next(start) >= 0) {
+        colliderPath.clear();
+        int v = start;
+        do {
+            colliderPath.push_back(
+                Vector2(FlatVertices[static_cast<size_t>(v)].x, FlatVertices[static_cast<size_t>(v)].y));
+            v = next(v);
+            highest = std::max(highest, v);
+        } while (v >= 0 && v != start && colliderPath.size() <= limit);
+        if (static_cast<size_t>(pathCount) == Paths.size()) Paths.emplace_back();
+        Paths[static_cast<size_t>(pathCount)].assign(colliderPath.begin(), colliderPath.end());
+        ++pathCount;
+        start = highest + 1;
+    }
+    polygonCollider2D->SetPathCount(pathCount);
+    for (int i = 0; i < pathCount; ++i) polygonCollider2D->SetPath(i, Paths[static_cast<size_t>(i)]);
+}
+
+// The collider's owner is authored so that it maps the flat vertices' (x, y) onto the material in
+// world XY; a rig placed where that no longer holds would leave the crowd falling through.
+void GrassField::CheckColliderPlacement() {
+    if (colliderChecked_ || !polygonCollider2D || FlatVertices.empty() || triangles.empty()) return;
+    colliderChecked_ = true;
+    const Vector3 v = FlatVertices[0];
+    const Vector3 world = transform->TransformPoint(transform->TransformPoint(v));
+    const Vector3 lands = polygonCollider2D->transform->TransformPoint(Vector3(v.x, v.y, 0.0f));
+    if (glm::abs(world.x - lands.x) > 1e-3f || glm::abs(world.y - lands.y) > 1e-3f)
+        Debug::LogWarning(
+            "GrassField on \"" + gameObject->name +
+            "\": the collider's paths miss the field; its owner belongs at chunk-local (x, 0, z) "
+            "equal to the chunk's world x and z, turned -90 degrees about x");
+}
+
+}  // namespace burrow

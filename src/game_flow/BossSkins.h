@@ -1,0 +1,10 @@
+// The boss's variation group: themed like any other group.
+#pragma once
+
+#include "game_flow/EnvironmentThemes.h"
+
+namespace burrow {
+
+class BossSkins : public EnvironmentThemes {};
+
+}  // namespace burrow

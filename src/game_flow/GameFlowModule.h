@@ -1,0 +1,8 @@
+// The game flow folder's component classes, registered by name for scenes and templates.
+#pragma once
+
+namespace burrow {
+
+void RegisterGameFlowComponents();
+
+}  // namespace burrow

@@ -1,0 +1,19 @@
+// The whole game's component registration, and the answers the headless runner asks of it.
+#pragma once
+
+#include "engine/core/Trace.h"
+
+namespace burrow {
+
+// Registers every game folder's components by name.
+void RegisterGameComponents();
+
+// Runner hooks: a level's end screen is up; press its continue (after a win) or restart (after a
+// loss); add guys, enemies, crowd_y, camera_y and rebuilds to a frame_stats line.
+bool GameLevelEnded();
+void GamePressContinue();
+void GameFrameStats(TraceFields& out);
+// The runner's --dump: every chunk's contours, and the live guys' and enemies' positions (world units).
+void GameDump(TraceFields& out);
+
+}  // namespace burrow

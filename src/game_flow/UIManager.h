@@ -1,0 +1,97 @@
+// Switches the screen's panels through a level (start, in play, boss fight, completed, failed),
+// fills their labels (level number, progress strip, guy counter, stars, results) and opens the
+// reward step after a win.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace burrow {
+
+class Button;
+class EnvironmentThemes;
+class Image;
+class ProgressProp;
+class Slider;
+class Text;
+class TweenAnimation;
+
+class UIManager : public Component {
+public:
+    static UIManager* Instance;
+    static constexpr const char* PLAYER_NAME_PREFS = "PLAYER_Name";
+    static constexpr float InterstitialSpacing = 30.0f;  // real seconds between interstitials
+
+    GameObject* start_Panel = nullptr;
+    GameObject* InGame_Panel = nullptr;
+    GameObject* boss_Panel = nullptr;
+    GameObject* complete_Panel = nullptr;
+    GameObject* fail_Panel = nullptr;
+    GameObject* Upgrades_Panel = nullptr;
+    GameObject* MainWin_Panel = nullptr;
+    GameObject* tapBar_Panel = nullptr;
+    Image* tapBar_Img = nullptr;
+    TweenAnimation* tapBarAnimation = nullptr;  // pulse played on each tap
+    EnvironmentThemes* EnvirmentTheme_boss_Panel = nullptr;
+    Text* t_LevelIndex = nullptr;
+    Text* t_LevelIndexPassed = nullptr;
+    Text* t_GuysCount = nullptr;            // its parent object is the counter's frame
+    TweenAnimation* GuysCountAnimation = nullptr;  // pulse played when the count changes
+    Text* t_LevelCoins = nullptr;
+    Text* t_Keys = nullptr;
+    Text* t_WinnedGuysCount = nullptr;
+    Text* t_EnemiesLeftCount = nullptr;
+    std::vector<ProgressProp*> progressProps;
+    Slider* progressSlider = nullptr;
+    std::vector<GameObject*> Stars;
+    GameObject* cardsReward = nullptr;    // the reward cards' object
+    GameObject* mysterioBoxes = nullptr;  // the mystery boxes' object
+    Button* goOnGameButton = nullptr;
+    Button* restartButton = nullptr;
+    Button* continueButton = nullptr;
+    std::string playerName = "Player";
+
+    int lastCount = 0;
+    float showedTime = 0.0f;  // real time of the last interstitial
+
+    const std::string& PlayerName() const { return playerName; }
+
+    void reSetLevelIndex();
+    void HideAll();
+    void ShowStart();
+    void ShowInGame();
+    void ShowBossFight();
+    void ShowCompleted();
+    void ShowFailed();
+    void HideAllCompletePanels();
+    void ShowRewardCards(bool ShowInterstitialAd);
+    void ShowTapBarPanel();
+    void SetTapBarFill(float v);
+    void TapBarFill();
+    void HideTapBarPanel();
+    void SetGuysCount(int count);
+    void SetProgression(int levelIndex);
+    void setStars(int x);
+    void OnNameChanged(const std::string& input);
+
+    void _GoOnGame();
+    void _RestartButton();
+    void _ContinueButton();
+
+    // Whether a level's end screen is up (for the runner).
+    bool EndScreenShown() const;
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Reflect(Reflector& r) override;
+
+private:
+    static void Panel(const char* name);
+};
+
+}  // namespace burrow

@@ -1,0 +1,88 @@
+#include "level_elements/ExitHole.h"
+
+#include <algorithm>
+
+#include "characters/GuyController.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics2D.h"
+
+namespace burrow {
+
+namespace {
+bool Contains(const std::vector<GuyController*>& list, const GuyController* guy) {
+    return std::find(list.begin(), list.end(), guy) != list.end();
+}
+}  // namespace
+
+ExitHole::ExitHole() {
+    traveledGuys.reserve(64);
+    waitedGuys.reserve(64);
+}
+
+bool ExitHole::IsStale(const GuyController* guy) { return !guy || guy->IsDestroyed() || guy->isDeath || !guy->isInHole; }
+
+void ExitHole::Forget(GuyController* guy) {
+    std::erase(traveledGuys, guy);
+    std::erase(waitedGuys, guy);
+}
+
+void ExitHole::AddTraveledGuy(GuyController* guyController) {
+    if (!guyController) return;
+    bool listed = Contains(traveledGuys, guyController) || Contains(waitedGuys, guyController);
+    // Listed but out of the hole: the instance died on the way and came back from the pool as a
+    // new guy; its old trip is over.
+    if (listed && IsStale(guyController)) {
+        Forget(guyController);
+        listed = false;
+    }
+    if (listed) return;
+    // Listed before the fall starts: a guy without a fall animation lands at once, from inside
+    // Teleport, and must already count as sent here.
+    traveledGuys.push_back(guyController);
+    if (!guyController->Teleport(this)) std::erase(traveledGuys, guyController);
+}
+
+void ExitHole::FinishTraveledGuys(GuyController* guyController) {
+    if (!Contains(traveledGuys, guyController) || Contains(waitedGuys, guyController)) return;
+    waitedGuys.push_back(guyController);
+}
+
+void ExitHole::TeleportTransform(Transform* traveledTransform) {
+    if (!traveledTransform) return;
+    Vector3 exit = transform->position();
+    Vector3 p = traveledTransform->position();
+    traveledTransform->SetPosition(Vector3(exit.x, exit.y, p.z));
+}
+
+void ExitHole::Update() { CrowdingUpdate(); }
+
+void ExitHole::CrowdingUpdate() {
+    DetectedTime += Time::deltaTime;
+    if (DetectedTime <= checkRate) return;
+    DetectedTime = 0.0f;
+
+    const Transform* area = detector ? detector : transform;
+    Vector3 p = area->position();
+    currentAvCount = Physics2D::OverlapCircle(Vector2(p.x, p.y), area->lossyScale().x, guysMask, colliderBuffer.data(),
+                                              BufferSize);
+    isDetected = currentAvCount > 0;
+
+    // Guys that died while waiting hold no place in the queue.
+    while (!waitedGuys.empty() && IsStale(waitedGuys.front())) Forget(waitedGuys.front());
+    if (waitedGuys.empty() || currentAvCount >= AvCount) return;
+    GuyController* guy = waitedGuys.front();
+    waitedGuys.erase(waitedGuys.begin());
+    std::erase(traveledGuys, guy);
+    guy->ExitHole();
+}
+
+void ExitHole::Reflect(Reflector& r) {
+    Component::Reflect(r);
+    r("checkRate", checkRate);
+    r("guysMask", guysMask);
+    r("detector", detector);
+    r("AvCount", AvCount);
+}
+
+}  // namespace burrow

@@ -1,0 +1,8 @@
+// The level elements folder's component classes, registered by name for scenes and templates.
+#pragma once
+
+namespace burrow {
+
+void RegisterLevelElementsComponents();
+
+}  // namespace burrow

@@ -1,0 +1,36 @@
+#include "level_elements/ObstacleKit.h"
+
+#include "economy/CoinsManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextLabel.h"
+#include "feedback/SoundManager.h"
+
+namespace burrow {
+
+void ObstacleKit::Sound(clip c) {
+    if (SoundManager::Instance) SoundManager::Instance->PushAudioToPlay(c, 0);
+}
+
+void ObstacleKit::AwardCoins(Vector3 worldPosition, int amount) {
+    if (!CoinsManager::Instance) return;
+    Camera* cam = Camera::main();
+    Vector3 from = cam ? cam->WorldToScreenPoint(worldPosition) : worldPosition;
+    CoinsManager::Instance->AddCoins(from, amount, false);
+}
+
+void ObstacleKit::Play(ParticleSystem* effect) {
+    if (effect) effect->Play();
+}
+
+void ObstacleKit::Replay(ParticleSystem* effect) {
+    if (!effect) return;
+    effect->Stop();
+    effect->Play();
+}
+
+void ObstacleKit::SetText(TextLabel* label, const std::string& text) {
+    if (label && label->text != text) label->SetText(text);
+}
+
+}  // namespace burrow
