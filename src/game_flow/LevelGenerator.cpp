@@ -38,7 +38,11 @@ void LevelGenerator::Awake() {
 }
 
 void LevelGenerator::OnDestroy() {
-    if (guysUpgradeItem) guysUpgradeItem->onUpgraded.Remove(this, &LevelGenerator::UpgradesShopUpdated);
+    // At scene teardown the line may be freed first; a line that left the registry is gone.
+    bool lineAlive = guysUpgradeItem && UpgradesShopManager::Instance &&
+                     UpgradesShopManager::Instance->GetUpgradesShop(guysUpgradeItemID) == guysUpgradeItem;
+    if (lineAlive) guysUpgradeItem->onUpgraded.Remove(this, &LevelGenerator::UpgradesShopUpdated);
+    guysUpgradeItem = nullptr;
     if (fec) fec->onEnemiesArrayChanged.Remove(this, &LevelGenerator::onEnemeysCountChanged);
     if (Instance == this) Instance = nullptr;
 }
