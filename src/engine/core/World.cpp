@@ -105,8 +105,17 @@ void World::FreeComponent(Component* c) {
 }
 
 void World::Free(GameObject* go) {
+    // Memory is released only once the outermost free is done, so every OnDestroy of a torn-down
+    // subtree may still touch its neighbours.
+    ++freeing_;
+    FreeSubtree(go);
+    --freeing_;
+    Collect();
+}
+
+void World::FreeSubtree(GameObject* go) {
     // Children first, last-added first, so parents outlive their children's callbacks.
-    while (!go->transform_.children().empty()) Free(go->transform_.children().back()->gameObject());
+    while (!go->transform_.children().empty()) FreeSubtree(go->transform_.children().back()->gameObject());
     for (auto& s : subsystems_) s->OnObjectFreed(go);
     for (auto& c : go->components_) {
         if (c->awoken_) c->OnDestroy();
@@ -124,11 +133,10 @@ void World::Free(GameObject* go) {
     // Kept alive until no loop can still hold a pointer to it or its components.
     objectGraveyard_.push_back(std::move(objects_.back()));
     objects_.pop_back();
-    Collect();
 }
 
 void World::Collect() {
-    if (iterating_ > 0 || (graveyard_.empty() && objectGraveyard_.empty())) return;
+    if (iterating_ > 0 || freeing_ > 0 || (graveyard_.empty() && objectGraveyard_.empty())) return;
     auto dead = [](const Component* c) { return c == nullptr || c->destroyed_; };
     // Destroyed components still waiting in a destroy queue stay listed until they are freed.
     std::erase_if(updateList_, [&](Component* c) { return dead(c) && c->freed(); });
@@ -141,11 +149,17 @@ void World::UnloadScene(int scene) {
     std::vector<GameObject*> doomed;
     for (GameObject* r : roots_)
         if (r->scene == scene) doomed.push_back(r);
+    ++freeing_;
     for (GameObject* go : doomed) DestroyImmediate(go);
+    --freeing_;
+    Collect();
 }
 
 void World::Clear() {
+    // Every object's OnDestroy runs before any memory of the world is released.
+    ++freeing_;
     while (!roots_.empty()) DestroyImmediate(roots_.back());
+    --freeing_;
     Collect();
 }
 
@@ -267,7 +281,9 @@ void World::FlushDestroyed() {
         destroyComponentQueue_.pop_back();
         FreeComponent(c);
     }
+    ++freeing_;
     while (!destroyQueue_.empty()) Free(destroyQueue_.back());
+    --freeing_;
     Collect();
 }
 

@@ -111,6 +111,7 @@ private:
     void MarkDestroyed(GameObject* go);
     void MarkDestroyed(Component* c);
     void Free(GameObject* go);
+    void FreeSubtree(GameObject* go);
     void FreeComponent(Component* c);
     void MergePending();
     void Collect();
@@ -128,6 +129,7 @@ private:
     uint64_t nextSerial_ = 1;
     int batchDepth_ = 0;
     int iterating_ = 0;
+    int freeing_ = 0;  // nested frees in progress: memory waits in the graveyards
     float fixedAccumulator_ = 0.0f;
     int fixedStepsLastFrame_ = 0;
 };

@@ -184,3 +184,28 @@ TEST_F(LifecycleTest, ComponentSearchIncludesInactiveOnlyWhenAsked) {
     EXPECT_EQ(world.Find("b"), nullptr);
     EXPECT_EQ(world.Find("a"), a);
 }
+
+TEST_F(LifecycleTest, OnDestroyMayTouchNeighboursFreedEarlierInTheSameTeardown) {
+    // The listener sits in the first child, the event's owner in the last, which is freed first.
+    struct Owner : Component {
+        Event<int> changed;
+    };
+    struct Listener : Component {
+        Owner* owner = nullptr;
+        void OnHeard(int) {}
+        void Start() override { owner->changed.Add(this, &Listener::OnHeard); }
+        void OnDestroy() override { owner->changed.Remove(this, &Listener::OnHeard); }
+    };
+    for (int way = 0; way < 2; ++way) {
+        GameObject* root = world.CreateObject("root");
+        auto* l = world.CreateObject("l", root->transform())->AddComponent<Listener>();
+        auto* o = world.CreateObject("o", root->transform())->AddComponent<Owner>();
+        l->owner = o;
+        world.Frame(1 / 60.f);
+        if (way == 0)
+            world.DestroyImmediate(root);
+        else
+            world.Clear();
+        EXPECT_EQ(world.objectCount(), 0);
+    }
+}
