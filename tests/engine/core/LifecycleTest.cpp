@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Delegate.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
