@@ -1,8 +1,6 @@
 #include "characters/BloodSplate.h"
 
 #include "characters/CharacterPools.h"
-#include "characters/EnemeyController.h"
-#include "characters/GuyController.h"
 #include "engine/core/Pool.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Template.h"
@@ -57,11 +55,12 @@ BloodSplate* BloodSplate::Spawn(int poolId, const Template* splat, Vector3 posit
     return b;
 }
 
-void BloodSplate::WarmPools() {
+void BloodSplate::WarmPool(int poolId, const Template* splat) {
     Pools* pools = Pools::Instance();
     if (!pools) return;
-    for (int id : {GuyController::BloodSplatePoolId, EnemeyController::BloodSplatePoolId})
-        if (ObjectPool* pool = pools->Find(id)) CharacterPools::EnsureFree(pool, WarmCount);
+    ObjectPool* pool = pools->Find(poolId);
+    if (!pool && splat) pool = pools->Get(poolId, splat, nullptr);
+    CharacterPools::EnsureFree(pool, WarmCount);
 }
 
 void BloodSplate::Reflect(Reflector& r) {

@@ -18,7 +18,7 @@ class Template;
 class BloodSplate : public Component {
 public:
     // Splats kept free in each pool between levels, and the most a pool may ever hold.
-    static constexpr int WarmCount = 96;
+    static constexpr int WarmCount = 160;
     static constexpr int MaxPerPool = 160;
 
     SpriteRenderer* spriteRenderer = nullptr;
@@ -32,8 +32,9 @@ public:
     // Takes a splat from pool `poolId` (made from `splat` when the pool is missing), places it at
     // `position` and plays it. Nothing when no splat can be had without going over MaxPerPool.
     static BloodSplate* Spawn(int poolId, const Template* splat, Vector3 position, Transform* parent);
-    // Tops both splat pools up to WarmCount free splats (when they exist).
-    static void WarmPools();
+    // Tops the splat pool `poolId` up to WarmCount free splats, making it from `splat` when the
+    // level reset has not (nothing without either).
+    static void WarmPool(int poolId, const Template* splat);
 
     void OnEnable() override;
     void Update() override;

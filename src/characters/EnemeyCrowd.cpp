@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "characters/BloodSplate.h"
 #include "characters/CharacterPools.h"
 #include "characters/EnemeyController.h"
 #include "characters/EntitieComparable.h"
@@ -23,6 +24,11 @@
 namespace burrow {
 
 // [SECTION] lifecycle
+
+EnemeyCrowd::EnemeyCrowd() {
+    enemeys.reserve(MaxEnemeys);
+    EnemeysSortList.reserve(MaxEnemeys);
+}
 
 void EnemeyCrowd::Awake() {
     // The level build counts the enemies of its crowds right after making them.
@@ -48,7 +54,10 @@ void EnemeyCrowd::Update() {
     }
     if (!isIntantiated) {
         if (!mainCamera) mainCamera = Camera::main();
-        if (GuyCrowd::IsVisibleFrom(GetBounds(), mainCamera)) {
+        // A crowd authored without enemies of its own has no box yet; its own place stands in,
+        // or it would fill whenever the course's origin happened to be in view.
+        Bounds seen = enemeys.empty() ? Bounds::FromCenterSize(transform->position(), Vector3(1.0f)) : GetBounds();
+        if (GuyCrowd::IsVisibleFrom(seen, mainCamera)) {
             isIntantiated = true;
             ReCreate();
         }
@@ -110,11 +119,12 @@ void EnemeyCrowd::ReinstatiteComponents() {
         holder->gameObject()->SetActive(n > 0);
     }
     if (n > 0) {
-        paidOut_ = false;
+        hadEnemies_ = true;
         return;
     }
-    if (!gm || !gm->IsGameStarted || paidOut_) return;
-    paidOut_ = true;
+    // Only a crowd that had enemies can be wiped out, and only once per filling.
+    if (!gm || !gm->IsGameStarted || !hadEnemies_) return;
+    hadEnemies_ = false;
     if (withSound && SoundManager::Instance) SoundManager::Instance->PushAudioToPlay(clip::LevelUp, 0);
     if (CoinsManager::Instance) {
         Camera* cam = mainCamera ? mainCamera : Camera::main();
@@ -129,6 +139,9 @@ void EnemeyCrowd::Fill(int target) {
     ObjectPool* pool = EnemeyPool();
     int n = target - enemeysCount();
     if (n > 0 && pool) {
+        // Made up front rather than one by one as taken: the pool's own lists then never grow
+        // while enemies die back into it.
+        CharacterPools::EnsureFree(pool, n);
         for (int i = 0; i < n; ++i) {
             GameObject* go = pool->Take(transform);
             if (EnemeyController* e = go->GetComponent<EnemeyController>()) e->doReset(isRange);
@@ -175,12 +188,13 @@ void EnemeyCrowd::OnEnemeyDestroyed(EnemeyController* enemeyController) {
 }
 
 void EnemeyCrowd::WarmPools() {
-    static int warmedFrame = -1;
     World* w = World::current();
-    if (!w || warmedFrame == Time::frameCount) return;
-    warmedFrame = Time::frameCount;
+    if (!w) return;
     std::map<int, std::pair<EnemeyCrowd*, int>> need;
+    const Template* splat = nullptr;
     for (EnemeyCrowd* c : w->FindObjectsOfType<EnemeyCrowd>()) {
+        for (EnemeyController* e : c->enemeys)
+            if (e && e->bloodSplate) splat = e->bloodSplate;
         if (c->isIntantiated || !c->PrefabGuyCrowd) continue;
         auto& slot = need[c->EffectivePoolId()];
         if (!slot.first) slot.first = c;
@@ -188,6 +202,9 @@ void EnemeyCrowd::WarmPools() {
     }
     for (auto& [id, slot] : need)
         if (ObjectPool* pool = slot.first->EnemeyPool()) CharacterPools::EnsureFree(pool, slot.second);
+    // The enemies' splats, for the deaths to come (the pool is made from an enemy's own splat
+    // template when the level reset has not made it).
+    BloodSplate::WarmPool(EnemeyController::BloodSplatePoolId, splat);
 }
 
 // [SECTION] layout and queries

@@ -49,6 +49,8 @@ public:
     bool isIntantiated = false;
     float time = 0.0f;
 
+    EnemeyCrowd();
+
     int enemeysCount() const { return static_cast<int>(enemeys.size()); }
 
     // Holds min(200, count) enemies from now on (the level build sizes the final crowd so).
@@ -72,7 +74,7 @@ public:
     // The enemy pool, created if missing; null without a template or pools.
     ObjectPool* EnemeyPool();
     // Tops the enemy pools up so that every crowd of the world still to fill can fill without
-    // making an enemy in play. Runs at most once a frame whoever asks.
+    // making an enemy in play, and the enemies' splat pool likewise. Asking again is harmless.
     static void WarmPools();
 
     // Editor tools, not used in play.
@@ -90,7 +92,7 @@ private:
     void Fill(int target);
     // Back to the pool, or (for an enemy authored into the section) out of play.
     void Release(EnemeyController* e);
-    bool paidOut_ = false;
+    bool hadEnemies_ = false;
 };
 
 }  // namespace burrow

@@ -23,6 +23,12 @@ namespace burrow {
 
 // [SECTION] lifecycle
 
+GuyCrowd::GuyCrowd() {
+    // A gate batch may take the crowd a little past the cap.
+    guys.reserve(MaxGuys + 16);
+    GuysSortList.reserve(MaxGuys + 16);
+}
+
 void GuyCrowd::Start() {
     ReinstatiteComponents();
     Vector3 rig = CameraManagement::Instance ? CameraManagement::Instance->transform->position() : transform->position();
@@ -125,8 +131,11 @@ void GuyCrowd::reset() {
     crowdPosition = StartCrowdPosition;
     for (GuyController* g : guys)
         if (g && !g->IsDestroyed()) g->doReset(false);
-    // Between levels, not in play: fill the pools the level's deaths will draw from.
-    BloodSplate::WarmPools();
+    // Between levels, not in play: fill the pool the level's deaths will draw their splats from.
+    const Template* splat = nullptr;
+    for (GuyController* g : guys)
+        if (g && g->bloodSplate) splat = g->bloodSplate;
+    BloodSplate::WarmPool(GuyController::BloodSplatePoolId, splat);
 }
 
 // [SECTION] layout

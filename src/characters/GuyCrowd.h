@@ -43,6 +43,8 @@ public:
     Vector3 StartCrowdPosition{0.0f};
     Vector3 crowdPosition{0.0f};  // x, z fixed at start; y the highest guy position reached
 
+    GuyCrowd();
+
     int guysCount() const { return static_cast<int>(guys.size()); }
 
     // Makes the crowd hold `count` guys; InGame keeps the new ones where the pool put them.
