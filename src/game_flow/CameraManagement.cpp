@@ -40,6 +40,8 @@ void CameraManagement::doCharacterPosition(Vector3 c, bool IgnoreFinished) {
 void CameraManagement::Update() {
     TargetFov = ActivePushFov ? Mathf::LerpUnclamped(pushFovStart, pushFovEnd, pushFovCurve.Evaluate(PushFovEvaluation))
                               : OrgFovOfViewport();
+    // The view widens smoothly for the push and the kick, and eases back after.
+    if (mainCamera) mainCamera->fieldOfView = Mathf::Lerp(mainCamera->fieldOfView, TargetFov, Time::deltaTime * fovTransitionSpeed);
     if (followedUI) {
         Vector3 p = followedUI->position();
         p.y = Mathf::Lerp(p.y, currentPosition.y, Time::deltaTime * followUISpeed);

@@ -20,6 +20,7 @@
 #include "game_flow/GameManager.h"
 #include "game_flow/LevelGenerator.h"
 #include "game_flow/UIManager.h"
+#include "level_elements/BossModule.h"
 #include "level_elements/LevelElementsModule.h"
 #include "services/ServicesModule.h"
 
@@ -31,6 +32,7 @@ void RegisterGameComponents() {
     TypeRegistry::Register<Player>("Player", -900);
     RegisterCharactersComponents();
     RegisterLevelElementsComponents();
+    RegisterBossComponents();
     RegisterEconomyComponents();
     RegisterFeedbackComponents();
     RegisterSoundComponents();

@@ -44,7 +44,11 @@ void LoadingHandler::Show() {
     if (canvas) canvas->SetActive(true);
 }
 
-void LoadingHandler::Hide() { fadeTime_ = 0.0f; }
+void LoadingHandler::Hide() {
+    fadeTime_ = 0.0f;
+    // The start screen shows through the fade, so a touch must reach it.
+    if (canvasGroup) canvasGroup->blocksRaycasts = false;
+}
 
 void LoadingHandler::StepProgress(float dt) {
     Progress = Mathf::Lerp(Progress, currentProgress, dt * smoothness);

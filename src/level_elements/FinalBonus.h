@@ -1,11 +1,29 @@
-// The bonus level's final area. So far only the marker the level build looks for; the steps,
-// doors and bonus wall come with the final bonus work.
+// The bonus level's final area: a chain of doors that open one after the other, each when enough
+// standing guys press against it. Only the active door counts.
 #pragma once
+
+#include <vector>
 
 #include "level_elements/FinalSector.h"
 
 namespace burrow {
 
-class FinalBonus : public FinalSector {};
+class FinalBonusStep;
+
+class FinalBonus : public FinalSector {
+public:
+    std::vector<FinalBonusStep*> finalBonusStep;  // in the order they open
+    int currentIndex = 0;
+
+    // The active door opened: the next one takes over; after the last the index stays on it.
+    void OnFinalBonusStepOpened();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Reflect(Reflector& r) override;
+
+private:
+    std::vector<FinalBonusStep*> subscribed_;
+};
 
 }  // namespace burrow

@@ -1,0 +1,148 @@
+#include "level_elements/GearHandler.h"
+
+#include <cmath>
+
+#include "economy/CoinsManager.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game_flow/GameManager.h"
+#include "game_flow/UIManager.h"
+#include "level_elements/GearStep.h"
+#include "services/QuaysideMax.h"
+
+namespace burrow {
+
+namespace {
+// Screen widgets are placed in canvas units through their RectTransform; other objects by their
+// world position.
+Vector3 PointOf(const Transform* t) {
+    if (const RectTransform* r = t->gameObject()->GetComponent<RectTransform>()) {
+        Rect rc = r->GetLayout().rect;
+        return Vector3(rc.x + rc.width * 0.5f, rc.y + rc.height * 0.5f, 0.0f);
+    }
+    return t->position();
+}
+void SetPointOf(Transform* t, Vector3 p) {
+    if (RectTransform* r = t->gameObject()->GetComponent<RectTransform>()) {
+        Vector3 now = PointOf(t);
+        r->anchoredPosition += Vector2(p.x - now.x, p.y - now.y);
+        return;
+    }
+    t->SetPosition(p);
+}
+float WidthOf(const RectTransform* r) { return r->GetLayout().rect.width; }
+}  // namespace
+
+Vector3 GearHandler::ArrowPoint() const { return arrow ? PointOf(arrow) : Vector3(0.0f); }
+
+Vector3 GearHandler::ArrowScreenPoint() const {
+    if (!arrow) return Vector3(0.0f);
+    if (!arrow->gameObject()->GetComponent<RectTransform>()) return arrow->position();
+    Rect rc = arrow->gameObject()->GetComponent<RectTransform>()->GetWorldRect();
+    return Vector3(rc.x + rc.width * 0.5f, rc.y + rc.height * 0.5f, 0.0f);
+}
+
+void GearHandler::OnEnable() {
+    if (!stopButton) return;
+    bound_ = stopButton;
+    bound_->onClick.Add(this, &GearHandler::StopGear);
+}
+
+void GearHandler::OnDisable() {
+    if (bound_ && !bound_->IsDestroyed()) bound_->onClick.Remove(this, &GearHandler::StopGear);
+    bound_ = nullptr;
+}
+
+void GearHandler::StartGear() {
+    deltaTime = 0.0f;
+    IsGearMoving = true;
+}
+
+void GearHandler::Update() {
+    if (!arrow || !IsGearMoving) return;
+    deltaTime += Time::deltaTime * ArrowTransitionSpeed;
+    MoveArrow();
+    UpdateGear();
+}
+
+void GearHandler::MoveArrow() {
+    if (gearSteps.empty() || !gearSteps.front() || !gearSteps.back()) return;
+    float t = (1.0f - std::sin(deltaTime)) * 0.5f;
+    Vector3 p = Lerp(PointOf(gearSteps.front()->transform), PointOf(gearSteps.back()->transform), Mathf::Clamp01(t));
+    p += Vector3(0.0f, 1.0f, 0.0f) * (curveTransition.Evaluate(t) * height);
+    SetPointOf(arrow, p);
+    if (!pivot) return;
+    Vector3 d = p - PointOf(pivot);
+    if (d.x == 0.0f && d.y == 0.0f) return;
+    // The gear lies in the screen plane: turning about z points the arrow's up along d.
+    float angle = std::atan2(-d.x, d.y) * 57.29578f;
+    arrow->SetLocalRotation(Euler(Vector3(0.0f, 0.0f, angle)));
+}
+
+void GearHandler::UpdateGear() {
+    if (arrow) {
+        float x = PointOf(arrow).x;
+        for (size_t i = 0; i < gearSteps.size() && i < gearStepsComponents.size(); ++i) {
+            RectTransform* r = gearSteps[i];
+            if (!r) continue;
+            if (std::fabs(PointOf(r->transform).x - x) < WidthOf(r) * 0.5f) {
+                currentGear = gearStepsComponents[i];
+                break;
+            }
+        }
+    }
+    if (currentGear && CoinsDublicated) CoinsDublicated->SetText(std::to_string(DublicatedCoins()));
+}
+
+int GearHandler::DublicatedCoins() const {
+    if (!currentGear || !CoinsManager::Instance) return 0;
+    return CoinsManager::Instance->LevelCoins * (currentGear->bonus - 1);
+}
+
+void GearHandler::StopGear() {
+    IsGearMoving = false;
+    if (!currentGear) return;
+    std::shared_ptr<bool> alive = alive_;
+    QuaysideMax::ShowRewarded(
+        [this, alive](const std::string& status, const std::string&, int) {
+            if (*alive) OnRewardedResult(status);
+        },
+        "", 0);
+}
+
+void GearHandler::OnRewardedResult(const std::string& status) {
+    if (status != "succeeded" || !currentGear) return;
+    if (CoinsManager::Instance)
+        CoinsManager::Instance->AddCoins(arrow ? ArrowScreenPoint() : transform->position(), DublicatedCoins(), true);
+    auto show = [] {
+        if (UIManager::Instance) UIManager::Instance->ShowRewardCards(false);
+    };
+    if (!GameManager::Instance) {
+        show();
+        return;
+    }
+    std::shared_ptr<bool> alive = alive_;
+    GameManager::Instance->delayedCalls().Add(RewardCardsDelay, [alive, show] {
+        if (*alive) show();
+    });
+}
+
+void GearHandler::OnDestroy() { *alive_ = false; }
+
+void GearHandler::Reflect(Reflector& r) {
+    Component::Reflect(r);
+    r("ArrowTransitionSpeed", ArrowTransitionSpeed);
+    r("height", height);
+    r("gearSteps", gearSteps);
+    r("gearStepsComponents", gearStepsComponents);
+    r("arrow", arrow);
+    r("pivot", pivot);
+    r("CoinsDublicated", CoinsDublicated);
+    r("curveTransition", curveTransition);
+    r("stopButton", stopButton);
+}
+
+}  // namespace burrow

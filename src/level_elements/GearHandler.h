@@ -1,0 +1,66 @@
+// The bonus gear of the completed screen: an arrow swings over sectors marked with multipliers;
+// stopped, it offers a rewarded advertisement that multiplies the level's coins by the sector
+// under the arrow.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/CurveCodecs.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Types.h"
+
+namespace burrow {
+
+class Button;
+class GearStep;
+class RectTransform;
+class Text;
+
+class GearHandler : public Component {
+public:
+    static constexpr float RewardCardsDelay = 1.0f;
+
+    float ArrowTransitionSpeed = 1.0f;
+    float height = 2.0f;
+    std::vector<RectTransform*> gearSteps;
+    std::vector<GearStep*> gearStepsComponents;  // parallel to gearSteps
+    Transform* arrow = nullptr;
+    Transform* pivot = nullptr;
+    Text* CoinsDublicated = nullptr;
+    AnimationCurve curveTransition = AnimationCurve::Linear(0, 0, 1, 0);
+    // The gear's stop control, bound to StopGear while the gear is enabled.
+    Button* stopButton = nullptr;
+
+    float deltaTime = 0.0f;
+    bool IsGearMoving = false;
+    GearStep* currentGear = nullptr;
+
+    void StartGear();
+    void StopGear();
+    void UpdateGear();
+    // The coins the current sector would add: level coins x (multiplier - 1).
+    int DublicatedCoins() const;
+    // The advertisement's answer.
+    void OnRewardedResult(const std::string& status);
+    // The arrow's point in the gear's plane (canvas units for a screen widget).
+    Vector3 ArrowPoint() const;
+    // Where the reward's coins fly from, in screen pixels.
+    Vector3 ArrowScreenPoint() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnDestroy() override;
+    void Reflect(Reflector& r) override;
+
+private:
+    void MoveArrow();
+    Button* bound_ = nullptr;
+    // Cleared when the gear goes, so a late advertisement answer does not reach it.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace burrow
