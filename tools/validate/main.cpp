@@ -1,0 +1,50 @@
+// burrow-validate: checks every authored asset and builds the first levels; one line per problem,
+// non-zero exit when any is an error.
+#include <CLI/CLI.hpp>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+#include "validate/Validator.h"
+
+namespace {
+// The runner sits beside this tool in the build's bin folder.
+std::string RunnerBesideMe() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "burrow";
+    buf[n] = 0;
+    return (std::filesystem::path(buf).parent_path() / "burrow").string();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    burrow::ValidateOptions o;
+    bool noLevels = false;
+    bool quiet = false;
+    CLI::App cli{"Checks Burrow's authored content: scenes, templates, section parts, level ranges and level builds."};
+    cli.add_option("--assets", o.assets, "asset folder (default: the one beside the build)")->check(CLI::ExistingDirectory);
+    cli.add_option("--runner", o.runner, "the burrow executable that builds levels (default: beside this tool)");
+    cli.add_option("--levels", o.levels, "build levels 0..N-1 (default 50)")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", o.seed, "random seed of the level builds (default 1)");
+    cli.add_option("--frames", o.frames, "frames the runner gets to build a level (default 600)")->check(CLI::PositiveNumber);
+    cli.add_flag("--no-levels", noLevels, "skip the level builds");
+    cli.add_flag("--errors-only", quiet, "print errors, not warnings");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    if (!o.assets.empty()) o.assets = std::filesystem::absolute(o.assets).string();
+    if (noLevels) o.runner.clear();
+    else if (o.runner.empty()) o.runner = RunnerBesideMe();
+
+    std::vector<burrow::Finding> findings = burrow::ContentValidator(o).Run();
+    int errors = burrow::ContentValidator::ErrorCount(findings);
+    int warnings = static_cast<int>(findings.size()) - errors;
+    for (const burrow::Finding& f : findings)
+        if (!quiet || f.severity == burrow::Finding::Severity::Error) std::printf("%s\n", f.Line().c_str());
+    std::printf("burrow-validate: %d error%s, %d warning%s\n", errors, errors == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s");
+    return errors > 0 ? 1 : 0;
+}

@@ -1,0 +1,202 @@
+// The validator over the real assets and over a copy with deliberately broken content.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Project.h"
+#include "engine/core/Template.h"
+#include "validate/Validator.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace burrow {
+namespace {
+
+const std::string kRealAssets = std::string(BURROW_SOURCE_DIR) + "/assets";
+
+// A copy of the real assets in a temporary folder, removed afterwards.
+class AssetCopy {
+public:
+    AssetCopy() {
+        char name[] = "/tmp/burrow-validate-XXXXXX";
+        root_ = mkdtemp(name);
+        fs::copy(kRealAssets, root_, fs::copy_options::recursive);
+    }
+    ~AssetCopy() {
+        Assets::SetRoot(kRealAssets);
+        Assets::ClearCache();
+        Template::ClearCache();
+        Project::Load();
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    void Write(const std::string& path, const json& j) { std::ofstream(root_ + "/" + path + ".json") << j.dump(1); }
+    void Remove(const std::string& path) { fs::remove(root_ + "/" + path + ".json"); }
+    void EmptyFolder(const std::string& folder) {
+        for (const auto& e : fs::directory_iterator(root_ + "/" + folder)) fs::remove(e.path());
+    }
+    const std::string& root() const { return root_; }
+
+private:
+    std::string root_;
+};
+
+// A minimal section: a SectionPart with a baked box, a rock and an item spot.
+json Section(json bounds = {{"center", {0, 0, 0}}, {"extents", {5, 4, 1}}}) {
+    return {{"name", "Probe"},
+            {"components", {{{"type", "SectionPart"}, {"SectionBounds", bounds}, {"itemsPositions", {"Spot"}}}}},
+            {"children",
+             {{{"name", "Spot"}},
+              {{"name", "Rock"},
+               {"layer", "Walls"},
+               {"components", {{{"type", "MeshFilter"}, {"mesh", "Cube"}}, {{"type", "MeshRenderer"}, {"material", "materials/Rock"}}}}}}}};
+}
+
+std::vector<std::string> Lines(const std::vector<Finding>& fs, Finding::Severity s) {
+    std::vector<std::string> out;
+    for (const Finding& f : fs)
+        if (f.severity == s) out.push_back(f.Line());
+    return out;
+}
+
+std::string Joined(const std::vector<std::string>& v) {
+    std::string s;
+    for (const auto& l : v) s += l + "\n";
+    return s;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& a, const std::string& b) {
+    for (const auto& l : lines)
+        if (l.find(a) != std::string::npos && l.find(b) != std::string::npos) return true;
+    return false;
+}
+
+std::vector<Finding> Validate(const std::string& root, int levels = 0, std::string runner = "") {
+    ValidateOptions o;
+    o.assets = root;
+    o.levels = levels;
+    o.runner = std::move(runner);
+    return ContentValidator(o).Run();
+}
+
+TEST(ContentValidator, RealAssetsHaveNoStaticErrors) {
+    std::vector<Finding> fs = Validate(kRealAssets, 50);
+    EXPECT_EQ(ContentValidator::ErrorCount(fs), 0) << Joined(Lines(fs, Finding::Severity::Error));
+}
+
+TEST(ContentValidator, BrokenContentNamesFileFieldAndProblem) {
+    AssetCopy a;
+    json unknown = Section();
+    unknown["components"].push_back({{"type", "NoSuchComponent"}});
+    a.Write("resources/SectionPartsEasy/X1_Unknown", unknown);
+    json dangling = Section();
+    dangling["components"][0]["itemsPositions"] = {"NoSuchSpot"};
+    a.Write("resources/SectionPartsEasy/X2_Dangling", dangling);
+    a.Write("resources/SectionPartsEasy/X3_Outside", Section({{"center", {3, 0, 0}}, {"extents", {5, 4, 1}}}));
+    json noPart = Section();
+    noPart["components"] = json::array();
+    a.Write("resources/SectionPartsEasy/X4_NoPart", noPart);
+    a.Write("resources/SectionPartsEasy/X5_Flat", Section({{"center", {0, 0, 0}}, {"extents", {5, 0, 1}}}));
+    json route = Section();
+    route["children"].push_back({{"name", "Route"},
+                                 {"children",
+                                  {{{"name", "P0"}, {"transform", {{"position", {0, -3, 0}}}}},
+                                   {{"name", "P1"}, {"transform", {{"position", {7, 3, 0}}}}}}}});
+    a.Write("resources/SectionPartsEasy/X6_Route", route);
+    a.EmptyFolder("resources/SectionPartsHard");
+
+    // Whatever the real content already reports is not this test's business.
+    std::vector<std::string> before = Lines(Validate(kRealAssets, 50), Finding::Severity::Error);
+    std::vector<std::string> errors;
+    for (const std::string& l : Lines(Validate(a.root(), 50), Finding::Severity::Error))
+        if (std::find(before.begin(), before.end(), l) == before.end()) errors.push_back(l);
+    struct Case {
+        const char* file;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"error: resources/SectionPartsEasy/X1_Unknown.json: /components/1", "NoSuchComponent"},
+        {"error: resources/SectionPartsEasy/X2_Dangling.json", "NoSuchSpot"},
+        {"error: resources/SectionPartsEasy/X3_Outside.json: SectionPart.SectionBounds",
+         "spans x -2..8 when placed, outside the field's x -5..5"},
+        {"error: resources/SectionPartsEasy/X4_NoPart.json: /components", "no SectionPart component"},
+        {"error: resources/SectionPartsEasy/X5_Flat.json: SectionPart.SectionBounds", "empty box"},
+        {"error: resources/SectionPartsEasy/X6_Route.json: Route/P1", "point at x 7 lies outside the field's x -5..5"},
+        {"error: resources/SectionPartsHard: ", "section folder is empty"},
+        {"error: scenes/Game.json: GameManager.LevelsSectionInfos[3].difficultyState",
+         "Hard takes its sections from resources/SectionPartsHard, which is empty"},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(HasLine(errors, c.file, c.problem)) << c.file << "\n" << Joined(errors);
+    // The untouched sections stay clean: exactly the broken ones are named.
+    EXPECT_EQ(errors.size(), std::size(cases)) << Joined(errors);
+}
+
+TEST(ContentValidator, LevelRecordsThatBuildNothingAreErrors) {
+    AssetCopy a;
+    json scene = json::parse(std::ifstream(a.root() + "/scenes/Game.json"));
+    json* gm = nullptr;
+    std::function<void(json&)> find = [&](json& n) {
+        if (n.contains("components"))
+            for (json& c : n["components"])
+                if (c.value("type", "") == "GameManager") gm = &c;
+        if (n.contains("children"))
+            for (json& ch : n["children"]) find(ch);
+    };
+    for (json& o : scene["objects"]) find(o);
+    ASSERT_NE(gm, nullptr);
+    json& records = (*gm)["LevelsSectionInfos"];
+    records[1]["SectionCount"] = 0;
+    records.push_back({{"StartFromLevel", 6}, {"SectionCount", 2}, {"difficultyState", "Easy"}});
+    a.Write("scenes/Game", scene);
+
+    std::vector<Finding> fs = Validate(a.root(), 50);
+    std::vector<std::string> errors = Lines(fs, Finding::Severity::Error);
+    std::vector<std::string> warnings = Lines(fs, Finding::Severity::Warning);
+    EXPECT_TRUE(HasLine(errors, "GameManager.LevelsSectionInfos[1].SectionCount", "at least one section")) << Joined(errors);
+    // A second record at the same level is never the nearest.
+    EXPECT_TRUE(HasLine(warnings, "GameManager.LevelsSectionInfos[4]", "never chosen")) << Joined(warnings);
+}
+
+TEST(ContentValidator, LevelBuildsGoThroughTheRunner) {
+    AssetCopy a;
+    // Tutorial levels 0..2 draw only from the tutorial folder; none of its parts can be placed.
+    json noPart = Section();
+    noPart["components"] = json::array();
+    for (const char* t : {"T01_Open", "T02_OneRock", "T03_Funnel", "T04_Zigzag", "T05_Pillars"})
+        a.Write(std::string("resources/SectionPartsTutorial/") + t, noPart);
+
+    std::vector<Finding> fs = Validate(a.root(), 3, BURROW_RUNNER_EXE);
+    std::vector<std::string> errors = Lines(fs, Finding::Severity::Error);
+    for (int level : {0, 1, 2})
+        EXPECT_TRUE(HasLine(errors, "scenes/Game.json: level " + std::to_string(level) + ":", "built with no section")) << Joined(errors);
+    // The generator's own complaints come through, once per message with the levels that logged it.
+    EXPECT_TRUE(HasLine(errors, "scenes/Game.json: level 0:", "T01_Open has no SectionPart")) << Joined(errors);
+    EXPECT_TRUE(HasLine(errors, "scenes/Game.json: levels 1-2:", "T03_Funnel has no SectionPart")) << Joined(errors);
+}
+
+TEST(ContentValidator, CommandLineExitsNonZeroOnErrors) {
+    AssetCopy a;
+    a.EmptyFolder("resources/SectionPartsTutorial");
+    std::string cmd = std::string(BURROW_VALIDATE_EXE) + " --no-levels --assets " + a.root();
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << out;
+    EXPECT_NE(out.find("error: resources/SectionPartsTutorial: section folder is empty"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace burrow
