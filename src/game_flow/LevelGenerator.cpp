@@ -103,9 +103,15 @@ void LevelGenerator::InstitateLevel(int levelIndex, DifficultyState Diffeculty, 
     }
     InitFinalPart = nullptr;
     if (special && FinalPart) {
-        GameObject* go = Instantiate(special, FinalPart->transform->parent());
-        InitFinalPart = go->GetComponent<SectionPart>();
-        if (!InitFinalPart) {
+        // A malformed end part is refused (the error names its file and field); the level keeps the final part.
+        GameObject* go = nullptr;
+        try {
+            go = Instantiate(special, FinalPart->transform->parent());
+        } catch (const AssetError& e) {
+            Debug::LogError(std::string("LevelGenerator: ") + e.what() + "; using the final part");
+        }
+        InitFinalPart = go ? go->GetComponent<SectionPart>() : nullptr;
+        if (go && !InitFinalPart) {
             Debug::LogError("LevelGenerator: end part " + special->path + " has no SectionPart; using the final part");
             DestroyImmediate(go);
         }
@@ -182,7 +188,13 @@ void LevelGenerator::ClearSectionParts() {
 void LevelGenerator::PlaceCopy(const Template* t, Vector3& cursor, float& length, float& halfHeight) {
     counter += 1;
     if (!t) return;
-    GameObject* go = Instantiate(t, Container);
+    GameObject* go = nullptr;
+    try {
+        go = Instantiate(t, Container);
+    } catch (const AssetError& e) {
+        Debug::LogError(std::string("LevelGenerator: ") + e.what() + "; section left out");
+        return;
+    }
     SectionPart* part = go->GetComponent<SectionPart>();
     if (!part) {
         Debug::LogError("LevelGenerator: section " + t->path + " has no SectionPart; left out");

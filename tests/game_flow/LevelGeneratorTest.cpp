@@ -214,6 +214,19 @@ TEST_F(LevelGeneratorTest, AnEmptyFolderIsReportedAndBuildsNoSection) {
     EXPECT_TRUE(Sections(built).empty());
 }
 
+TEST_F(LevelGeneratorTest, AMalformedEndPartIsRefusedAndTheFinalPartStands) {
+    assets.Write("templates/BadBoss", json{{"name", "Boss"}, {"components", {{{"type", "PushElevation"}, {"noSuchField", 1}}}}});
+    // Writing an asset forgets every loaded template: fetch the ones the level holds again.
+    gen->BossPartPrefab = Template::Load("templates/BadBoss");
+    gen->BonusPartPrefab = Template::Load("templates/Bonus");
+    gen->guyCrowd->PrefabGuyCrowd = Template::Load("templates/Guy");
+    json built = Build(3, Record(0, 1));
+    EXPECT_FALSE(built.is_null()) << "the level is still built";
+    EXPECT_EQ(gen->InitFinalPart, gen->FinalPart);
+    EXPECT_TRUE(gen->FinalPart->gameObject->activeSelf());
+    EXPECT_EQ(world.FindObjectOfType<PushElevation>(true), nullptr) << "nothing of the refused part is left";
+}
+
 TEST(DifficultyFactorTest, StaysInsideEachRange) {
     Random::InitState(7);
     struct Case {
