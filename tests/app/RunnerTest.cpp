@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -84,6 +85,47 @@ TEST_F(RunnerTest, SettingsFileKeepsWhatTheRunStored) {
     auto store = burrow::SettingsStore::Open(db.string(), message);
     EXPECT_TRUE(message.empty()) << message;
     EXPECT_EQ(store->GetInt("LevelIndex", -1), 4);
+}
+
+// A dug route through the first level: down the middle, round the rock, back to the middle.
+std::string FirstLevelRoute() {
+    std::string out = R"({"frame": 200, "finger": "down", "world": [0, 1]})" "\n";
+    int frame = 205;
+    auto move = [&](float x, float y) {
+        char line[128];
+        std::snprintf(line, sizeof line, R"({"frame": %d, "finger": "move", "world": [%.2f, %.2f]})" "\n", frame, x, y);
+        out += line;
+        frame += 3;
+    };
+    for (float y = 2.5f; y < 30.0f; y += 1.5f) move(0, y);
+    move(-1.5f, 30.5f);
+    for (float y = 32.0f; y < 42.0f; y += 1.5f) move(-3.3f, y);
+    move(-2, 42.5f);
+    move(-0.5f, 43.5f);
+    move(0, 45);
+    move(0, 47);
+    out += "{\"frame\": " + std::to_string(frame) + R"(, "finger": "up"})" "\n";
+    return out;
+}
+
+TEST_F(RunnerTest, AWonLevelContinuesToTheNextAndTheStoredBalanceIsWhatLanded) {
+    std::ofstream(dir_ / "route.jsonl") << FirstLevelRoute();
+    fs::path db = dir_ / "s.db";
+    Result r = RunBurrow("--headless --levels 2 --frames 1700 --input " + (dir_ / "route.jsonl").string() +
+                         " --settings " + db.string() + " --trace -");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(R"("event": "win")"), std::string::npos);
+    EXPECT_NE(r.out.find(R"("event": "panel", "name": "completed")"), std::string::npos);
+    EXPECT_NE(r.out.find(R"("event": "level_built", "index": 1)"), std::string::npos) << "continue built the next level";
+    // The last balance line is what the wallet holds; the store must hold the same.
+    size_t at = r.out.rfind(R"("event": "balance", "value": )");
+    ASSERT_NE(at, std::string::npos);
+    int balance = std::stoi(r.out.substr(at + std::strlen(R"("event": "balance", "value": )")));
+    EXPECT_GT(balance, 0);
+    std::string message;
+    auto store = burrow::SettingsStore::Open(db.string(), message);
+    EXPECT_EQ(store->GetInt("Coins", -1), balance);
+    EXPECT_EQ(store->GetInt("LevelIndex", -1), 1);
 }
 
 struct BadRun {

@@ -226,22 +226,23 @@ int Application::RunHeadless() {
             s.updateMsSum = s.physicsMsSum = s.maxMs = 0;
             s.statFrames = 0;
         }
-        if (o.frames > 0) {
-            if (s.frame >= o.frames) reason = "frames";
-            continue;
-        }
-        // Without --frames: 5 s after each level ends, continue or stop.
+        // 5 s after each level ends: continue to the next, or stop after the last. --frames bounds
+        // the whole run; without it a level that never ends stops at the per-level limit.
         if (RunnerHooks::levelEnded && s.endCountdown < 0 && RunnerHooks::levelEnded()) s.endCountdown = kFramesAfterLevelEnd;
         if (s.endCountdown > 0 && --s.endCountdown == 0) {
             s.endCountdown = -1;
             if (++s.levelsDone >= o.levels) {
-                reason = "levels";
+                if (o.frames <= 0) reason = "levels";
             } else {
                 RunnerHooks::pressContinue();
                 s.framesThisLevel = 0;
             }
         }
-        if (reason.empty() && s.framesThisLevel >= kMaxFramesPerLevel) reason = "frame_limit";
+        if (o.frames > 0) {
+            if (s.frame >= o.frames) reason = "frames";
+        } else if (reason.empty() && s.framesThisLevel >= kMaxFramesPerLevel) {
+            reason = "frame_limit";
+        }
     }
     WriteDump();
     Trace::Emit("exit", TraceFields{{"frames", s.frame}, {"reason", reason}});
