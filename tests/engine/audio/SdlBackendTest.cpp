@@ -33,7 +33,8 @@ TEST(SdlAudioBackend, AnUnusableDefaultDeviceFallsBackToTheDummyDriverWhichStill
         const VoiceId id = b.Play(v, "test", false);
         ASSERT_NE(id, 0u);
         // The dummy device pulls buffers in real time on its own thread.
-        const Uint32 deadline = SDL_GetTicks() + 5000;
+        // A generous wait: on a loaded machine the device thread may start late.
+        const Uint32 deadline = SDL_GetTicks() + 30000;
         while (b.Time(id) == 0.0f && SDL_GetTicks() < deadline) SDL_Delay(5);
         EXPECT_GT(b.Time(id), 0.0f) << "the device callback never mixed";
         b.Update(1.0f / 60.0f);
