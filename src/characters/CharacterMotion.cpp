@@ -37,4 +37,15 @@ void CharacterMotion::RelaxRotation(Transform* t, float t01) {
     t->SetRotation(mixed);
 }
 
+void CharacterMotion::TurnStep(Transform* model, Vector3 p, const Transform* target, bool isMoving,
+                               Vector3 lastPosition, float rotationSpeed, float dt) {
+    if (target) {
+        TurnUpToward(model, Unit(target->position() - p, model->up()), Mathf::Clamp01(dt * rotationSpeed * 0.5f));
+    } else if (isMoving) {
+        TurnUpToward(model, Unit(p - lastPosition, model->up()), Mathf::Clamp01(3.0f * dt));
+    } else {
+        RelaxRotation(model, Mathf::Clamp01(dt * rotationSpeed));
+    }
+}
+
 }  // namespace burrow

@@ -20,6 +20,10 @@ public:
     static void TurnUpToward(Transform* t, Vector3 d, float t01);
     // Normalised interpolation of the world rotation toward none.
     static void RelaxRotation(Transform* t, float t01);
+    // One frame of a character's turning: toward its target, else along its motion since
+    // `lastPosition`, else back to upright. Guys and enemies turn alike.
+    static void TurnStep(Transform* model, Vector3 position, const Transform* target, bool isMoving,
+                         Vector3 lastPosition, float rotationSpeed, float dt);
 
     // The component on the collider's object, else on the object of the body it moves with.
     template <class T>

@@ -84,16 +84,9 @@ void EnemeyController::VelocityFlowUpdate(float dt) {
 }
 
 void EnemeyController::RotationUpdate(float dt) {
-    Transform* model = visualBody();
     Vector3 p = transform->position();
-    if (Target) {
-        CharacterMotion::TurnUpToward(model, CharacterMotion::Unit(Target->transform->position() - p, model->up()),
-                                      Mathf::Clamp01(dt * RotationSpeed * 0.5f));
-    } else if (isMoving) {
-        CharacterMotion::TurnUpToward(model, CharacterMotion::Unit(p - LastPosition, model->up()), Mathf::Clamp01(3.0f * dt));
-    } else {
-        CharacterMotion::RelaxRotation(model, Mathf::Clamp01(dt * RotationSpeed));
-    }
+    CharacterMotion::TurnStep(visualBody(), p, Target ? Target->transform : nullptr, isMoving, LastPosition,
+                              RotationSpeed, dt);
     LastPosition = p;
 }
 
