@@ -39,10 +39,7 @@ void FinalBonusStep::DetectUpdate() {
     if (detectTime < detectRate) return;
     detectTime = 0.0f;
     const Transform* box = detectorTransform ? detectorTransform : transform;
-    Vector3 p = box->position();
-    Vector3 s = box->lossyScale();
-    int n = Physics2D::OverlapBox(Vector2(p.x, p.y), Vector2(s.x, s.y), box->eulerAngles().z, detectMask,
-                                  collider2DBuffer.data(), BufferSize);
+    int n = ObstacleKit::OverlapTransformBox(box, detectMask, collider2DBuffer.data(), BufferSize);
     isDetected = n > 0;
     _EnterdCrowdCount = 0;
     CrowdCount = 0;

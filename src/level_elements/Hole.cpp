@@ -18,10 +18,9 @@ void Hole::DetectUpdate() {
 
     const Transform* area = detector ? detector : transform;
     Vector3 p = area->position();
-    Vector3 s = area->lossyScale();
-    int n = BoxDetector ? Physics2D::OverlapBox(Vector2(p.x, p.y), Vector2(s.x, s.y), area->eulerAngles().z, guysMask,
-                                                colliderBuffer.data(), BufferSize)
-                        : Physics2D::OverlapCircle(Vector2(p.x, p.y), s.x, guysMask, colliderBuffer.data(), BufferSize);
+    int n = BoxDetector ? ObstacleKit::OverlapTransformBox(area, guysMask, colliderBuffer.data(), BufferSize)
+                        : Physics2D::OverlapCircle(Vector2(p.x, p.y), area->lossyScale().x, guysMask,
+                                                   colliderBuffer.data(), BufferSize);
     isDetected = n > 0;
     for (int i = 0; i < n; ++i) {
         Collider2D*& slot = colliderBuffer[static_cast<size_t>(i)];

@@ -1,5 +1,7 @@
 #include "level_elements/ObstacleKit.h"
 
+#include "engine/physics/Physics2D.h"
+
 #include "economy/CoinsManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -27,6 +29,12 @@ void ObstacleKit::Replay(ParticleSystem* effect) {
     if (!effect) return;
     effect->Stop();
     effect->Play();
+}
+
+int ObstacleKit::OverlapTransformBox(const Transform* box, uint32_t mask, Collider2D** buffer, int length) {
+    Vector3 p = box->position();
+    Vector3 s = box->lossyScale();
+    return Physics2D::OverlapBox(Vector2(p.x, p.y), Vector2(s.x, s.y), box->eulerAngles().z, mask, buffer, length);
 }
 
 void ObstacleKit::SetText(TextLabel* label, const std::string& text) {

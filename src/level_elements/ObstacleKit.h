@@ -30,6 +30,9 @@ public:
     // Stops, then plays from the start.
     static void Replay(ParticleSystem* effect);
     static void SetText(TextLabel* label, const std::string& text);
+    // Colliders inside the rotated box a transform describes (its world x/y, lossy x/y scale and z
+    // angle), into the caller's buffer; the count found.
+    static int OverlapTransformBox(const Transform* box, uint32_t mask, Collider2D** buffer, int length);
 
     // The component on the collider's object, else on the object of the body it moves with.
     template <class T>

@@ -111,10 +111,7 @@ void PushElevation::DetectUpdate() {
     if (detectTime < DetectRate) return;
     detectTime = 0.0f;
     const Transform* box = detectorTransform ? detectorTransform : transform;
-    Vector3 p = box->position();
-    Vector3 s = box->lossyScale();
-    int n = Physics2D::OverlapBox(Vector2(p.x, p.y), Vector2(s.x, s.y), box->eulerAngles().z, Physics2D::kAllLayers,
-                                  collidersBuffer.data(), BufferSize);
+    int n = ObstacleKit::OverlapTransformBox(box, Physics2D::kAllLayers, collidersBuffer.data(), BufferSize);
     isDetected = n > 0;
     // An empty query keeps the pushers: a frame of nobody in the box is not the end of the push.
     if (!isDetected) return;

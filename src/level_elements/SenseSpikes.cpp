@@ -24,10 +24,7 @@ void SenseSpikes::Update() {
 
 int SenseSpikes::DetectOvelay() {
     const Transform* box = detector ? detector : transform;
-    Vector3 p = box->position();
-    Vector3 s = box->lossyScale();
-    int n = Physics2D::OverlapBox(Vector2(p.x, p.y), Vector2(s.x, s.y), box->eulerAngles().z, guysMask,
-                                  colliderBuffer.data(), BufferSize);
+    int n = ObstacleKit::OverlapTransformBox(box, guysMask, colliderBuffer.data(), BufferSize);
     isDetected = n > 0;
     return n;
 }
