@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "engine/app/Application.h"
+#include "bot/RouteBot.h"
 #include "engine/app/RunnerHooks.h"
 #include "game_flow/GameModule.h"
+#include "game_flow/LevelGenerator.h"
 #include "services/QuaysideMax.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +25,9 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", shots, "FRAME:FILE, render that frame to a PNG (repeatable)");
     cli.add_option("--dump", o.dump, "at exit, the field's contours and the characters' positions as JSON");
     cli.add_flag("--timings", o.timings, "add wall-clock timings to frame_stats");
+    cli.add_option("--sections", burrow::LevelGenerator::playSections,
+                   "build every level from these section parts, in order (resources/SectionPartsEasy/E01 ...)")
+        ->delimiter(',');
     std::string size;
     cli.add_option("--size", size, "screen size WxH in pixels (default 1080x1920)");
     cli.add_option("--assets", o.assets, "asset folder (default: the one beside the build)");
@@ -66,6 +71,7 @@ int main(int argc, char** argv) {
     burrow::RunnerHooks::pressContinue = burrow::GamePressContinue;
     burrow::RunnerHooks::frameStats = burrow::GameFrameStats;
     burrow::RunnerHooks::dump = burrow::GameDump;
+    burrow::RouteBot::Install();
     burrow::Application app(o);
     return app.Run();
 }

@@ -28,6 +28,7 @@
 namespace burrow {
 
 LevelGenerator* LevelGenerator::Instance = nullptr;
+std::vector<std::string> LevelGenerator::playSections;
 
 // [SECTION] lifecycle
 
@@ -227,7 +228,17 @@ void LevelGenerator::GenerateLevel(int Diffeculty, int sectionCount, bool useSav
     float length = 0.0f;
 
     // A replay needs a layout to replay; the very first restart of a run has none.
-    if (useSaved && count <= 1 && !SavedSection.empty()) {
+    if (!playSections.empty()) {
+        for (const std::string& path : playSections) {
+            const Template* t = nullptr;
+            try {
+                t = Resources::Load(path);
+            } catch (const AssetError& e) {
+                Debug::LogError(std::string("LevelGenerator: ") + e.what() + "; section left out");
+            }
+            PlaceCopy(t, cursor, length, halfHeight);
+        }
+    } else if (useSaved && count <= 1 && !SavedSection.empty()) {
         count += 1;
         for (const Template* t : SavedSection) PlaceCopy(t, cursor, length, halfHeight);
     } else {

@@ -49,6 +49,10 @@ public:
     const Template* bloodSplateBlue = nullptr;
     int guysUpgradeItemID = 100;
 
+    // Set from the command line: every level is built from these sections, in this order, instead
+    // of the record's random draw (a designer playing a section). Asset paths, "resources/..." .
+    static std::vector<std::string> playSections;
+
     // Run-time.
     Event<> ResetCallback;
     Transform* FirstSection = nullptr;
