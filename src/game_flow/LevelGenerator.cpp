@@ -34,6 +34,7 @@ std::vector<std::string> LevelGenerator::playSections;
 
 void LevelGenerator::Awake() {
     Instance = this;
+    runSeed_ = Random::NextUInt();
     if (UpgradesShopManager::Instance) guysUpgradeItem = UpgradesShopManager::Instance->GetUpgradesShop(guysUpgradeItemID);
     if (guysUpgradeItem) guysUpgradeItem->onUpgraded.Add(this, &LevelGenerator::UpgradesShopUpdated);
 }
@@ -244,6 +245,11 @@ void LevelGenerator::GenerateLevel(int Diffeculty, int sectionCount, bool useSav
     } else {
         count = 0;
         SavedSection.clear();
+        // Each level draws from its own sequence: the same run seed and index give the same layout,
+        // neighbouring levels of one record differ, and a redraw of the same level differs again.
+        redraws_ = drawnLevel_ == currentLevelIndex ? redraws_ + 1 : 0;
+        drawnLevel_ = currentLevelIndex;
+        Random::InitState(runSeed_ ^ (static_cast<uint32_t>(currentLevelIndex) + 1u) * 0x9E3779B9u ^ redraws_ * 0x85EBCA6Bu);
         for (int i = 0; i < sectionCount; ++i) {
             const Template* t = GetRandomSectionPartWithDiffeculty(Diffeculty);
             if (t) SavedSection.push_back(t);

@@ -98,6 +98,9 @@ public:
 private:
     void PlaceCopy(const Template* t, Vector3& cursor, float& length, float& halfHeight);
     std::vector<std::string> placedNames_;
+    uint32_t runSeed_ = 0;  // drawn once; with the level index it seeds each level's draw
+    int drawnLevel_ = -1;   // the level of the last fresh draw, and how many it had in a row
+    uint32_t redraws_ = 0;
 };
 
 }  // namespace burrow

@@ -149,6 +149,15 @@ TEST_F(LevelGeneratorTest, ASavedLayoutIsReplayedAtMostTwiceInARow) {
     EXPECT_EQ(Sections(Build(7, r, true)), third);
 }
 
+// Levels of one record must not all look alike, yet a level is the same whenever it is met again.
+TEST_F(LevelGeneratorTest, EachLevelDrawsItsOwnLayout) {
+    LevelsSectionInfo r = Record(0, 4, DifficultyState::Easy);
+    std::vector<std::string> seven = Sections(Build(7, r));
+    std::vector<std::string> eight = Sections(Build(8, r));
+    EXPECT_NE(seven, eight);
+    EXPECT_EQ(Sections(Build(7, r)), seven);
+}
+
 TEST_F(LevelGeneratorTest, OldSectionsAreGoneBeforeTheNewOnesArePlaced) {
     LevelsSectionInfo r = Record(0, 3, DifficultyState::Easy);
     Build(1, r);
