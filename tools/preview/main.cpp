@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bot/LevelRoute.h"
 #include "engine/app/Platform.h"
 #include "engine/core/AssetError.h"
 #include "engine/core/Assets.h"
@@ -184,6 +185,26 @@ void Outline(Sandbox& box, float x0, float x1, float pixelsPerUnit, Quaternion v
         text->color = Color(1.0f, 0.95f, 0.2f, 1.0f);
         text->alignment = TextAlignment::Left;
         text->bold = true;
+    }
+    // Each section's route as the bot digs it: magenta where the finger digs, cyan where it travels lifted.
+    auto dig = std::make_shared<Material>(ShaderKind::Unlit, Color(1.0f, 0.2f, 0.85f, 1.0f), "PreviewRoute");
+    auto lifted = std::make_shared<Material>(ShaderKind::Unlit, Color(0.2f, 0.9f, 1.0f, 1.0f), "PreviewLift");
+    for (SectionPart* part : gen->CurrentSectionParts) {
+        std::vector<RoutePoint> route = RouteOf(part->transform);
+        for (size_t i = 0; i < route.size(); ++i) {
+            Vector2 b = route[i].position;
+            Bar(w, root->transform(), Vector3(b, z), Vector3(2 * t, 2 * t, 0.01f), dig);
+            if (i == 0) continue;
+            Vector2 a = route[i - 1].position, d = b - a;
+            float len = std::sqrt(d.x * d.x + d.y * d.y);
+            if (len < 1e-4f) continue;
+            GameObject* seg = w.CreateObject("RouteSegment", root->transform());
+            seg->transform()->SetPosition(Vector3((a + b) * 0.5f, z));
+            seg->transform()->SetRotation(Euler(Vector3(0, 0, std::atan2(d.y, d.x) * 57.29578f)));
+            seg->transform()->SetLocalScale(Vector3(len, t, 0.01f));
+            seg->AddComponent<MeshFilter>()->SetMesh(Mesh::Cube());
+            seg->AddComponent<MeshRenderer>()->SetSharedMaterial(route[i].dig ? dig : lifted);
+        }
     }
 }
 
