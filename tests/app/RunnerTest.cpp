@@ -153,3 +153,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRun{"--headless --screenshot nope", "FRAME:FILE"},
                       BadRun{"--headless --size 10", "WxH"},
                       BadRun{"--headless --trace /nonexistent/dir/t.jsonl", "cannot write the trace file"}));
+
+// The game scene loads after the loading screen; a broken reference in it is reported, not a crash.
+TEST_F(RunnerTest, AMalformedGameSceneEndsTheRunWithItsFileAndField) {
+    fs::path assets = dir_ / "assets";
+    fs::copy(BURROW_ASSETS_DIR, assets, fs::copy_options::recursive);
+    std::string scene = ReadFile(assets / "scenes" / "Game.json");
+    size_t at = scene.find("\"templates/BossPart\"");
+    ASSERT_NE(at, std::string::npos);
+    scene.replace(at, std::strlen("\"templates/BossPart\""), "\"templates/NoSuchPart\"");
+    std::ofstream(assets / "scenes" / "Game.json") << scene;
+    Result r = RunBurrow("--headless --frames 400 --assets " + assets.string(), true);
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("scenes/Game.json"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("BossPartPrefab"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("templates/NoSuchPart"), std::string::npos) << r.out;
+}

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -488,11 +490,37 @@ void ContentValidator::CheckLevelRecords() {
 void ContentValidator::CheckLevelBuilds() {
     // Without a game scene every build fails the same way; the scene's own findings say why.
     if (options_.runner.empty() || options_.levels <= 0 || gameScene_ < 0) return;
-    const std::string file = gameScene_ >= 0 ? JsonFile(Project::scenes()[static_cast<size_t>(gameScene_)]) : std::string("project.json");
+    const std::string file = JsonFile(Project::scenes()[static_cast<size_t>(gameScene_)]);
     if (access(options_.runner.c_str(), X_OK) != 0) {
         Error(options_.runner, "", "the game runner is missing; build the burrow target to check level builds");
         return;
     }
+    std::vector<unsigned> seeds = options_.seeds.empty() ? std::vector<unsigned>{1} : options_.seeds;
+    struct Job {
+        int level;
+        unsigned seed;
+        CommandResult result;
+    };
+    std::vector<Job> jobs;
+    for (int level = 0; level < options_.levels; ++level)
+        for (unsigned seed : seeds) jobs.push_back({level, seed, {}});
+    // Each run is its own process; several at once keep the whole table to a minute or two.
+    unsigned workers = options_.jobs > 0 ? static_cast<unsigned>(options_.jobs) : std::max(1u, std::thread::hardware_concurrency());
+    workers = std::min<unsigned>(workers, static_cast<unsigned>(jobs.size()));
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+            Job& j = jobs[i];
+            std::string cmd = Quote(options_.runner) + " --headless --level " + std::to_string(j.level) + " --seed " +
+                              std::to_string(j.seed) + " --frames " + std::to_string(options_.frames) +
+                              (options_.autoplay ? " --autoplay" : "") + " --trace - --assets " + Quote(Assets::Root());
+            j.result = RunCommand(cmd);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned w = 0; w < workers; ++w) pool.emplace_back(work);
+    for (std::thread& t : pool) t.join();
+
     // Log lines repeat from level to level; each message is reported once with its levels.
     std::vector<std::pair<std::string, std::vector<int>>> errors, warnings;
     auto note = [](std::vector<std::pair<std::string, std::vector<int>>>& list, const std::string& m, int level) {
@@ -503,12 +531,11 @@ void ContentValidator::CheckLevelBuilds() {
             }
         list.push_back({m, {level}});
     };
-    for (int level = 0; level < options_.levels; ++level) {
-        const std::string where = "level " + std::to_string(level);
-        std::string cmd = Quote(options_.runner) + " --headless --level " + std::to_string(level) + " --seed " +
-                          std::to_string(options_.seed) + " --frames " + std::to_string(options_.frames) +
-                          " --trace - --assets " + Quote(Assets::Root());
-        CommandResult r = RunCommand(cmd);
+    bot_.clear();
+    for (Job& job : jobs) {
+        const int level = job.level;
+        const CommandResult& r = job.result;
+        const std::string where = "level " + std::to_string(level) + (seeds.size() > 1 ? " seed " + std::to_string(job.seed) : "");
         std::string last;  // an uncaught exception's what(), say
         for (const std::string& l : r.err) {
             if (l.rfind("error: ", 0) == 0) note(errors, l.substr(7), level);
@@ -522,48 +549,112 @@ void ContentValidator::CheckLevelBuilds() {
         // Name files as the rest of the report does.
         for (size_t at; (at = last.find(Assets::Root() + "/")) != std::string::npos;) last.erase(at, Assets::Root().size() + 1);
         const std::string because = last.empty() ? "" : ": " + last;
+        BotResult verdict{level, job.seed, BotResult::Outcome::Broken, "", 0};
+        auto keep = [&] {
+            if (options_.autoplay) bot_.push_back(verdict);
+        };
         if (r.status == -1) {
             Error(file, where, "cannot start the runner " + options_.runner);
+            keep();
             continue;
         }
         // The shell reports a signal as 128 + its number.
         int signal = WIFSIGNALED(r.status) ? WTERMSIG(r.status) : WIFEXITED(r.status) && WEXITSTATUS(r.status) > 128 ? WEXITSTATUS(r.status) - 128 : 0;
         if (signal) {
-            note(errors, "the game crashed while building the level (signal " + std::to_string(signal) + ")" + because, level);
+            note(errors, "the game crashed (signal " + std::to_string(signal) + ")" + because, level);
+            keep();
             continue;
         }
         if (WIFEXITED(r.status) && WEXITSTATUS(r.status) != 0) {
             note(errors, "the runner exited with status " + std::to_string(WEXITSTATUS(r.status)) + because, level);
+            keep();
             continue;
         }
         Json built;
+        int started = -1, ended = -1;
+        std::string outcome;
         for (const std::string& l : r.out) {
             Json j = Json::parse(l, nullptr, false);
-            if (j.is_object() && j.value("event", "") == "level_built") built = j;
+            if (!j.is_object()) continue;
+            const std::string event = j.value("event", "");
+            if (event == "level_built" && !built.is_object()) built = j;
+            else if (event == "play_started" && started < 0) started = j.value("frame", 0);
+            else if (event == "bot_section" && outcome.empty()) verdict.section = j.value("name", "");
+            else if ((event == "win" || event == "game_over") && outcome.empty()) {
+                outcome = event;
+                ended = j.value("frame", 0);
+            }
         }
         if (!built.is_object()) {
             Error(file, where, "no level was built within " + std::to_string(options_.frames) + " frames");
+            keep();
             continue;
         }
+        if (options_.autoplay) {
+            verdict.outcome = outcome == "win" ? BotResult::Outcome::Won
+                              : outcome == "game_over" ? BotResult::Outcome::Lost
+                                                       : BotResult::Outcome::Stuck;
+            verdict.frames = ended >= 0 && started >= 0 ? ended - started : 0;
+            const std::string in = verdict.section.empty() ? "before the first section" : "in section " + verdict.section;
+            if (verdict.outcome == BotResult::Outcome::Lost) Error(file, where, "the route bot lost " + in);
+            if (verdict.outcome == BotResult::Outcome::Stuck)
+                Error(file, where, "the route bot got stuck " + in + " (no result within " + std::to_string(options_.frames) + " frames)");
+            keep();
+        }
+        if (job.seed != seeds.front()) continue;  // the build checks once per level
         const int r5 = level % 5;
         const std::string want = r5 == 3 ? "boss" : r5 == 4 ? "bonus" : "final";
         const std::string end = built.value("end", "");
-        if (end != want) Error(file, where, "ends with \"" + end + "\", expected \"" + want + "\"");
+        if (end != want) Error(file, "level " + std::to_string(level), "ends with \"" + end + "\", expected \"" + want + "\"");
         size_t placed = built.contains("sections") && built["sections"].is_array() ? built["sections"].size() : 0;
-        if (placed == 0) Error(file, where, "built with no section");
+        if (placed == 0) Error(file, "level " + std::to_string(level), "built with no section");
         if (!records_.empty() && recordsRead_) {
             // The nearest record gives the count; ties keep the authored order.
             size_t best = 0;
             for (size_t i = 1; i < records_.size(); ++i)
                 if (std::abs(level - records_[i].StartFromLevel) < std::abs(level - records_[best].StartFromLevel)) best = i;
-            int want = std::max(records_[best].SectionCount, 0);
-            if (placed > 0 && static_cast<int>(placed) < want)
-                Error(file, where, "placed " + std::to_string(placed) + " of " + std::to_string(want) + " sections");
+            int wantCount = std::max(records_[best].SectionCount, 0);
+            if (placed > 0 && static_cast<int>(placed) < wantCount)
+                Error(file, "level " + std::to_string(level), "placed " + std::to_string(placed) + " of " + std::to_string(wantCount) + " sections");
         }
     }
     auto levelsOf = [](const std::vector<int>& v) { return (v.size() == 1 ? "level " : "levels ") + Ranges(v); };
     for (auto& [m, levels] : errors) Error(file, levelsOf(levels), m);
     for (auto& [m, levels] : warnings) Warn(file, levelsOf(levels), m);
+}
+
+std::string ContentValidator::BotTable(const std::vector<BotResult>& results) {
+    std::ostringstream out;
+    std::vector<unsigned> seeds;
+    for (const BotResult& r : results)
+        if (std::find(seeds.begin(), seeds.end(), r.seed) == seeds.end()) seeds.push_back(r.seed);
+    out << "level";
+    for (unsigned s : seeds) out << "  seed " << s;
+    out << "\n";
+    int won = 0;
+    for (size_t i = 0; i < results.size();) {
+        int level = results[i].level;
+        char head[16];
+        std::snprintf(head, sizeof head, "%5d", level);
+        out << head;
+        for (; i < results.size() && results[i].level == level; ++i) {
+            const BotResult& r = results[i];
+            std::string cell;
+            switch (r.outcome) {
+                case BotResult::Outcome::Won: cell = "won " + std::to_string((r.frames + 30) / 60) + "s"; ++won; break;
+                case BotResult::Outcome::Lost: cell = "LOST"; break;
+                case BotResult::Outcome::Stuck: cell = "STUCK"; break;
+                case BotResult::Outcome::Broken: cell = "BROKEN"; break;
+            }
+            if (r.outcome != BotResult::Outcome::Won && !r.section.empty()) cell += " " + r.section;
+            char c[64];
+            std::snprintf(c, sizeof c, "  %-7s", cell.c_str());
+            out << c;
+        }
+        out << "\n";
+    }
+    out << "won " << won << " of " << results.size() << "\n";
+    return out.str();
 }
 
 }  // namespace burrow

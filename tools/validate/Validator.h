@@ -23,8 +23,19 @@ struct ValidateOptions {
     std::string assets;   // asset root; empty: the default one
     std::string runner;   // the burrow executable; empty skips the level builds
     int levels = 50;      // levels 0..levels-1 are built
-    unsigned seed = 1;    // the runner's random seed
-    int frames = 600;     // runner frames per level; the loading screen alone takes 3 s
+    std::vector<unsigned> seeds = {1, 2, 3};  // every level is played once per seed
+    bool autoplay = true;  // the route bot plays each level; false only builds it
+    int frames = 7200;     // runner frames per level; the loading screen alone takes 3 s
+    int jobs = 0;          // runners at once; 0: one per core
+};
+
+// What the route bot made of one level with one seed.
+struct BotResult {
+    int level = 0;
+    unsigned seed = 0;
+    enum class Outcome { Won, Lost, Stuck, Broken } outcome = Outcome::Broken;
+    std::string section;  // where the crowd was when it ended; empty before the first section
+    int frames = 0;       // frames from the first touch to the result
 };
 
 // Where the field lies and how sections are placed over it, as the game scene authors it.
@@ -41,6 +52,10 @@ public:
     std::vector<Finding> Run();
 
     static int ErrorCount(const std::vector<Finding>& findings);
+    // The bot's verdicts from the last Run, by level then seed; empty without autoplay.
+    const std::vector<BotResult>& botResults() const { return bot_; }
+    // The verdicts as a table: one line per level with a column per seed, and a total.
+    static std::string BotTable(const std::vector<BotResult>& results);
 
 private:
     void Error(std::string file, std::string where, std::string problem);
@@ -54,6 +69,7 @@ private:
 
     ValidateOptions options_;
     std::vector<Finding> findings_;
+    std::vector<BotResult> bot_;
     int gameScene_ = -1;
     FieldSpan field_;
     std::vector<std::string> folders_;  // the five section folders, by difficulty code 0..4

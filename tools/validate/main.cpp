@@ -27,8 +27,13 @@ int main(int argc, char** argv) {
     cli.add_option("--assets", o.assets, "asset folder (default: the one beside the build)")->check(CLI::ExistingDirectory);
     cli.add_option("--runner", o.runner, "the burrow executable that builds levels (default: beside this tool)");
     cli.add_option("--levels", o.levels, "build levels 0..N-1 (default 50)")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", o.seed, "random seed of the level builds (default 1)");
-    cli.add_option("--frames", o.frames, "frames the runner gets to build a level (default 600)")->check(CLI::PositiveNumber);
+    cli.add_option("--seeds", o.seeds, "random seeds each level is played with (default 1,2,3)")->delimiter(',');
+    cli.add_option("--frames", o.frames, "frames the runner gets per level (default 7200)")->check(CLI::PositiveNumber);
+    cli.add_option("--jobs", o.jobs, "runners at once (default: one per core)")->check(CLI::NonNegativeNumber);
+    bool buildOnly = false;
+    bool table = false;
+    cli.add_flag("--build-only", buildOnly, "only build the levels; the route bot does not play them");
+    cli.add_flag("--table", table, "print the route bot's win table");
     cli.add_flag("--no-levels", noLevels, "skip the level builds");
     cli.add_flag("--errors-only", quiet, "print errors, not warnings");
     try {
@@ -40,11 +45,15 @@ int main(int argc, char** argv) {
     if (noLevels) o.runner.clear();
     else if (o.runner.empty()) o.runner = RunnerBesideMe();
 
-    std::vector<burrow::Finding> findings = burrow::ContentValidator(o).Run();
+    o.autoplay = !buildOnly;
+    burrow::ContentValidator validator(o);
+    std::vector<burrow::Finding> findings = validator.Run();
     int errors = burrow::ContentValidator::ErrorCount(findings);
     int warnings = static_cast<int>(findings.size()) - errors;
     for (const burrow::Finding& f : findings)
         if (!quiet || f.severity == burrow::Finding::Severity::Error) std::printf("%s\n", f.Line().c_str());
+    if (table && !validator.botResults().empty())
+        std::printf("%s", burrow::ContentValidator::BotTable(validator.botResults()).c_str());
     std::printf("burrow-validate: %d error%s, %d warning%s\n", errors, errors == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s");
     return errors > 0 ? 1 : 0;
 }

@@ -173,7 +173,13 @@ int Application::Run() {
         std::fprintf(stderr, "burrow: %s\n", error.c_str());
         return 2;
     }
-    return options_.headless ? RunHeadless() : RunDesktop();
+    try {
+        return options_.headless ? RunHeadless() : RunDesktop();
+    } catch (const AssetError& e) {
+        // A scene loaded later (the game after the loading screen) can still be malformed.
+        std::fprintf(stderr, "burrow: %s\n", e.what());
+        return 2;
+    }
 }
 
 // [SECTION] headless

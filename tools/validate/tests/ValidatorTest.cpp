@@ -184,6 +184,82 @@ TEST(ContentValidator, LevelBuildsGoThroughTheRunner) {
     EXPECT_TRUE(HasLine(errors, "scenes/Game.json: levels 1-2:", "T03_Funnel has no SectionPart")) << Joined(errors);
 }
 
+// A 20-long section with a x2 gate and a straight route down its middle; `blocked` adds a rock
+// across the whole field that no route can pass.
+json OpenSection(const std::string& name, bool blocked) {
+    json s = {{"name", name},
+              {"components", {{{"type", "SectionPart"},
+                               {"SectionBounds", {{"center", {0, 0, 0}}, {"extents", {5, 10.0, 1}}}},
+                               {"itemsPositions", {"Spot"}}}}},
+              {"children",
+               {{{"name", "Frame"}, {"template", "templates/SectionFrame"}},
+                {{"name", "Spot"}, {"transform", {{"position", {0, 2, 0}}}}},
+                {{"name", "Gate"}, {"template", "templates/Gate"}, {"transform", {{"position", {0, -4, 0}}}}},
+                {{"name", "Route"},
+                 {"children",
+                  {{{"name", "P0"}, {"transform", {{"position", {0, -10, 0}}}}},
+                   {{"name", "P1"}, {"transform", {{"position", {0, 10, 0}}}}}}}}}}};
+    if (blocked)
+        s["children"].push_back({{"name", "Slab"},
+                                 {"layer", "Walls"},
+                                 {"transform", {{"position", {0, 3, -0.3}}, {"scale", {10, 1, 2.2}}}},
+                                 {"components",
+                                  {{{"type", "MeshFilter"}, {"mesh", "Cube"}},
+                                   {{"type", "MeshRenderer"}, {"material", "materials/Rock"}},
+                                   {{"type", "Rigidbody2D"}, {"bodyType", "Static"}},
+                                   {{"type", "BoxCollider2D"}, {"size", {1, 1}}}}}});
+    return s;
+}
+
+// Every tutorial part becomes the open section; the one named `blocked` gets the slab.
+void TutorialOf(AssetCopy& a, const std::string& blocked) {
+    for (const auto& e : fs::directory_iterator(a.root() + "/resources/SectionPartsTutorial")) {
+        std::string stem = e.path().stem().string();
+        a.Write("resources/SectionPartsTutorial/" + stem, OpenSection(stem, stem == blocked));
+    }
+}
+
+std::vector<Finding> Play(ContentValidator& v, const std::string& root, int levels) {
+    ValidateOptions o;
+    o.assets = root;
+    o.levels = levels;
+    o.runner = BURROW_RUNNER_EXE;
+    o.seeds = {1, 2};
+    o.frames = 2400;
+    v = ContentValidator(o);
+    return v.Run();
+}
+
+TEST(ContentValidator, TheRouteBotWinsEveryLevelItCanDig) {
+    AssetCopy a;
+    TutorialOf(a, "");
+    ContentValidator v({});
+    std::vector<Finding> fs = Play(v, a.root(), 2);
+    std::vector<std::string> errors = Lines(fs, Finding::Severity::Error);
+    EXPECT_FALSE(HasLine(errors, "level", "route bot")) << Joined(errors);
+    ASSERT_EQ(v.botResults().size(), 4u);
+    for (const BotResult& r : v.botResults()) EXPECT_EQ(r.outcome, BotResult::Outcome::Won) << "level " << r.level << " seed " << r.seed;
+    std::string table = ContentValidator::BotTable(v.botResults());
+    EXPECT_NE(table.find("won 4 of 4"), std::string::npos) << table;
+}
+
+TEST(ContentValidator, ALevelTheBotCannotWinNamesLevelSeedAndSection) {
+    AssetCopy a;
+    // Level 0 is built from the first two tutorial parts; the second one is walled off.
+    std::vector<std::string> stems;
+    for (const auto& e : fs::directory_iterator(a.root() + "/resources/SectionPartsTutorial")) stems.push_back(e.path().stem().string());
+    std::sort(stems.begin(), stems.end());
+    ASSERT_GE(stems.size(), 2u);
+    TutorialOf(a, stems[1]);
+    ContentValidator v({});
+    std::vector<std::string> errors = Lines(Play(v, a.root(), 1), Finding::Severity::Error);
+    for (const char* seed : {"level 0 seed 1", "level 0 seed 2"})
+        EXPECT_TRUE(HasLine(errors, seed, "the route bot got stuck in section " + stems[1])) << Joined(errors);
+    std::string table = ContentValidator::BotTable(v.botResults());
+    EXPECT_NE(table.find("STUCK " + stems[1]), std::string::npos) << table;
+    EXPECT_NE(table.find("won 0 of 2"), std::string::npos) << table;
+}
+
 TEST(ContentValidator, CommandLineExitsNonZeroOnErrors) {
     AssetCopy a;
     a.EmptyFolder("resources/SectionPartsTutorial");
