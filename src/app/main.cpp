@@ -71,6 +71,9 @@ int main(int argc, char** argv) {
     burrow::RunnerHooks::pressContinue = burrow::GamePressContinue;
     burrow::RunnerHooks::frameStats = burrow::GameFrameStats;
     burrow::RunnerHooks::dump = burrow::GameDump;
+    burrow::RunnerHooks::playing = burrow::GamePlaying;
+    burrow::RunnerHooks::rebuildCount = burrow::GameRebuildCount;
+    burrow::RunnerHooks::timings = burrow::GameTimings;
     burrow::RouteBot::Install();
     burrow::Application app(o);
     return app.Run();

@@ -27,6 +27,7 @@
 namespace burrow {
 
 GameManager* GameManager::Instance = nullptr;
+std::vector<double> GameManager::levelBuildMs;
 std::vector<Action> GameManager::vibrates;
 std::vector<Action> GameManager::FrameFireFuntions;
 std::vector<Action> GameManager::SecenceFireFuntions;
@@ -135,6 +136,8 @@ void GameManager::ReRangeLevelSectionInfos() {
 }
 
 void GameManager::LoadLevel(bool UseSaved) {
+    buildStart_ = std::chrono::steady_clock::now();
+    buildTimed_ = true;
     IsGameStarted = false;
     isLoading = true;
     if (UIManager::Instance) UIManager::Instance->reSetLevelIndex();
@@ -264,6 +267,10 @@ std::string GameManager::LevelName(int index) { return "Level " + std::to_string
 // [SECTION] frame
 
 void GameManager::Update() {
+    if (buildTimed_) {
+        buildTimed_ = false;
+        levelBuildMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - buildStart_).count());
+    }
     if (timeVibrate < 1.0f) timeVibrate += Time::deltaTime;
     if (isLoading) return;
     // An action of the vibration or sequence queue that throws ends this frame's queue work and

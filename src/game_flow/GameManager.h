@@ -3,6 +3,7 @@
 // spread work over frames. The eight haptic entry points share one cool-down.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ public:
     int winnedGuysCount = 0;
     int enemiesLeftCount = 0;
     float LevelBonus = 0.0f;
+    // Wall-clock milliseconds of each level build, from LoadLevel to the next frame's update (--timings).
+    static std::vector<double> levelBuildMs;
+
     bool isLoading = true;
     bool IsGameStarted = false;
     bool onGame = false;
@@ -103,6 +107,8 @@ public:
     DelayedCalls& delayedCalls() { return delayed_; }
 
 private:
+    std::chrono::steady_clock::time_point buildStart_{};
+    bool buildTimed_ = false;
     void OnFingerDown(Finger* finger);
     void ShowCompletedPanel(int soundIndex);
 

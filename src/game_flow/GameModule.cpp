@@ -68,6 +68,18 @@ void GameFrameStats(TraceFields& out) {
     lastRebuilds = GrassField::rebuildCount;
 }
 
+bool GamePlaying() {
+    GameManager* gm = GameManager::Instance;
+    return gm && gm->IsGameStarted && !gm->IsFinished && !GameLevelEnded();
+}
+
+int64_t GameRebuildCount() { return GrassField::rebuildCount; }
+
+void GameTimings(TraceFields& out) {
+    out["build_ms"] = TraceFields::array();
+    for (double ms : GameManager::levelBuildMs) out["build_ms"].push_back(std::round(ms * 1000.0) / 1000.0);
+}
+
 void GameDump(TraceFields& out) {
     DumpField(out);
     World* w = World::current();

@@ -1,6 +1,8 @@
 // The whole game's component registration, and the answers the headless runner asks of it.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Trace.h"
 
 namespace burrow {
@@ -15,5 +17,9 @@ void GamePressContinue();
 void GameFrameStats(TraceFields& out);
 // The runner's --dump: every chunk's contours, and the live guys' and enemies' positions (world units).
 void GameDump(TraceFields& out);
+// --timings: a level is being played; the field's rebuilds so far; each level build's milliseconds.
+bool GamePlaying();
+int64_t GameRebuildCount();
+void GameTimings(TraceFields& out);
 
 }  // namespace burrow

@@ -169,3 +169,21 @@ TEST_F(RunnerTest, AMalformedGameSceneEndsTheRunWithItsFileAndField) {
     EXPECT_NE(r.out.find("BossPartPrefab"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("templates/NoSuchPart"), std::string::npos) << r.out;
 }
+
+// The level benchmark reads this summary: only played frames count, and every build is timed.
+TEST_F(RunnerTest, TimingsSummariseThePlayedFramesAndTheLevelBuild) {
+    Result r = RunBurrow("--headless --autoplay --timings --level 0 --frames 900 --trace -");
+    ASSERT_EQ(r.status, 0);
+    size_t at = r.out.find("\"event\": \"timings\"");
+    ASSERT_NE(at, std::string::npos) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+    std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+    for (const char* key : {"\"update_ms_median\"", "\"update_ms_p99\"", "\"physics_ms_median\"", "\"physics_ms_p99\"",
+                            "\"rebuilds_per_s\"", "\"build_ms\": ["})
+        EXPECT_NE(line.find(key), std::string::npos) << key << " in " << line;
+    // Loading takes about 200 frames and is not play.
+    int played = std::stoi(line.substr(line.find("\"played_frames\": ") + 17));
+    EXPECT_GT(played, 0);
+    EXPECT_LT(played, 900 - 180);
+    // Without --timings the trace stays free of wall-clock values.
+    EXPECT_EQ(RunBurrow("--headless --autoplay --level 0 --frames 300 --trace -").out.find("timings"), std::string::npos);
+}

@@ -53,6 +53,9 @@ struct Application::State {
     int endCountdown = -1;
     double updateMsSum = 0, physicsMsSum = 0, maxMs = 0;
     int statFrames = 0;
+    // --timings: every played frame's update and physics milliseconds, and its chunk rebuilds.
+    std::vector<double> playedUpdateMs, playedPhysicsMs;
+    int64_t playedRebuilds = 0;
 };
 
 Application::Application(RunOptions options) : options_(std::move(options)), s_(std::make_unique<State>()) {}
@@ -211,6 +214,7 @@ int Application::RunHeadless() {
     while (reason.empty()) {
         for (const ScriptedTouch* t : s.script.At(s.frame)) s.platform->FeedScriptedTouch(*t);
         if (o.autoplay) RunnerHooks::autoplayStep();
+        const int64_t rebuildsBefore = o.timings && RunnerHooks::rebuildCount ? RunnerHooks::rebuildCount() : 0;
         auto start = Clock::now();
         s.world->Frame(dt);
         double ms = MsSince(start);
@@ -219,6 +223,11 @@ int Application::RunHeadless() {
         s.physicsMsSum += physicsMs;
         s.maxMs = std::max(s.maxMs, ms);
         ++s.statFrames;
+        if (o.timings && (!RunnerHooks::playing || RunnerHooks::playing())) {
+            s.playedUpdateMs.push_back(ms - physicsMs);
+            s.playedPhysicsMs.push_back(physicsMs);
+            if (RunnerHooks::rebuildCount) s.playedRebuilds += RunnerHooks::rebuildCount() - rebuildsBefore;
+        }
         for (const auto& [frame, file] : o.screenshots)
             if (frame == s.frame) {
                 std::string message;
@@ -251,8 +260,34 @@ int Application::RunHeadless() {
         }
     }
     WriteDump();
+    if (o.timings) EmitTimings();
     Trace::Emit("exit", TraceFields{{"frames", s.frame}, {"reason", reason}});
     return 0;
+}
+
+namespace {
+// The q-quantile of `v` (nearest rank); 0 for none.
+double Quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    size_t k = std::min(v.size() - 1, static_cast<size_t>(std::ceil(q * static_cast<double>(v.size()))) - (q > 0 ? 1 : 0));
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+    return v[k];
+}
+double Ms3(double v) { return std::round(v * 1000) / 1000; }
+}  // namespace
+
+void Application::EmitTimings() {
+    const State& s = *s_;
+    TraceFields f = TraceFields::object();
+    f["played_frames"] = s.playedUpdateMs.size();
+    f["update_ms_median"] = Ms3(Quantile(s.playedUpdateMs, 0.5));
+    f["update_ms_p99"] = Ms3(Quantile(s.playedUpdateMs, 0.99));
+    f["physics_ms_median"] = Ms3(Quantile(s.playedPhysicsMs, 0.5));
+    f["physics_ms_p99"] = Ms3(Quantile(s.playedPhysicsMs, 0.99));
+    const double seconds = static_cast<double>(s.playedUpdateMs.size()) / 60.0;
+    f["rebuilds_per_s"] = seconds > 0 ? std::round(static_cast<double>(s.playedRebuilds) / seconds * 10) / 10 : 0.0;
+    if (RunnerHooks::timings) RunnerHooks::timings(f);
+    Trace::Emit("timings", f);
 }
 
 void Application::WriteDump() {

@@ -30,6 +30,7 @@ private:
     int RunDesktop();
     void WriteDump();
     void EmitFrameStats(double updateMs, double physicsMs, double maxMs);
+    void EmitTimings();
 
     RunOptions options_;
     std::unique_ptr<State> s_;

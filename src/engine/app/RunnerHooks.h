@@ -21,6 +21,13 @@ struct RunnerHooks {
     static std::function<void(TraceFields& out)> dump;
     // Adds guys, enemies, crowd_y, camera_y and rebuilds to a frame_stats line.
     static std::function<void(TraceFields& out)> frameStats;
+    // Whether a level is being played (between the first touch and its end); --timings counts
+    // only those frames.
+    static std::function<bool()> playing;
+    // Adds the game's own timings (level builds) to the --timings summary.
+    static std::function<void(TraceFields& out)> timings;
+    // Field chunk rebuilds since start, for the --timings rate.
+    static std::function<int64_t()> rebuildCount;
 };
 
 }  // namespace burrow
