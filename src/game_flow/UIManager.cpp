@@ -16,6 +16,7 @@
 #include "game_flow/GameManager.h"
 #include "game_flow/LevelGenerator.h"
 #include "game_flow/ProgressProp.h"
+#include "level_elements/GearHandler.h"
 #include "services/QuaysideMax.h"
 
 namespace burrow {
@@ -101,6 +102,7 @@ void UIManager::ShowCompleted() {
     HideAllCompletePanels();
     Show(MainWin_Panel, true);
     Panel("completed");
+    if (gearHandler) gearHandler->StartGear();
     if (gm) {
         if (t_WinnedGuysCount) t_WinnedGuysCount->SetNumber(gm->winnedGuysCount);
         if (t_EnemiesLeftCount) t_EnemiesLeftCount->SetNumber(gm->enemiesLeftCount);
@@ -211,6 +213,7 @@ void UIManager::Reflect(Reflector& r) {
     r("fail_Panel", fail_Panel);
     r("Upgrades_Panel", Upgrades_Panel);
     r("MainWin_Panel", MainWin_Panel);
+    r("gearHandler", gearHandler);
     r("tapBar_Panel", tapBar_Panel);
     r("tapBar_Img", tapBar_Img);
     r("tapBarAnimation", tapBarAnimation);

@@ -12,6 +12,7 @@ namespace burrow {
 
 class Button;
 class EnvironmentThemes;
+class GearHandler;
 class Image;
 class ProgressProp;
 class Slider;
@@ -31,6 +32,7 @@ public:
     GameObject* fail_Panel = nullptr;
     GameObject* Upgrades_Panel = nullptr;
     GameObject* MainWin_Panel = nullptr;
+    GearHandler* gearHandler = nullptr;  // the completed screen's bonus gear
     GameObject* tapBar_Panel = nullptr;
     Image* tapBar_Img = nullptr;
     TweenAnimation* tapBarAnimation = nullptr;  // pulse played on each tap

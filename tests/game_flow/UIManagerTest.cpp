@@ -7,6 +7,7 @@
 #include "game_flow/FinalGuysNumberUI.h"
 #include "game_flow/ProgressProp.h"
 #include "game_flow/UIManager.h"
+#include "level_elements/GearHandler.h"
 
 namespace burrow::testing {
 namespace {
@@ -165,6 +166,16 @@ TEST_F(UIManagerTest, FinalCountHidesTheEnemyLabelAtZero) {
     f->SetGuysCount(3);
     EXPECT_EQ(f->guysNumber->text, "3");
     EXPECT_EQ(FinalGuysNumberUI::Instance, f);
+}
+
+TEST_F(UIManagerTest, TheCompletedScreenSetsTheBonusGearSwinging) {
+    ui->complete_Panel = world.CreateObject("Complete");
+    ui->MainWin_Panel = world.CreateObject("MainWin", ui->complete_Panel->transform());
+    ui->gearHandler = world.CreateObject("Gear", ui->MainWin_Panel->transform())->AddComponent<GearHandler>();
+    EXPECT_FALSE(ui->gearHandler->IsGearMoving);
+    ui->ShowCompleted();
+    EXPECT_TRUE(ui->gearHandler->IsGearMoving);
+    EXPECT_TRUE(ui->gearHandler->gameObject->activeInHierarchy());
 }
 
 }  // namespace
