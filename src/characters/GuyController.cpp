@@ -108,6 +108,7 @@ void GuyController::doReset(bool InGame) {
     isInHole = false;
     isFaliling = false;
     ExitFallingHole = nullptr;
+    if (m_Rigid) m_Rigid->SetSimulated(true);
     colliders.fill(nullptr);
     isMoving = false;
     isPushing = false;
@@ -360,8 +361,11 @@ void GuyController::OnFallCompleted() { FinishFalling(); }
 void GuyController::FinishFalling() {
     if (!isFaliling) return;
     isFaliling = false;
-    if (ExitFallingHole)
+    if (ExitFallingHole) {
+        // Waiting below ground: the body must not plug the hole for the guys behind.
+        if (m_Rigid) m_Rigid->SetSimulated(false);
         ExitFallingHole->FinishTraveledGuys(this);
+    }
     else
         DoDestroy(true, 0);
 }
@@ -376,6 +380,10 @@ void GuyController::ExitHole() {
     if (ScaleAnimation && ScaleAnimation->transform != transform) ScaleAnimation->transform->SetLocalScale(Vector3(1.0f));
     ExitFallingHole->TeleportTransform(transform);
     ExitFallingHole = nullptr;
+    if (m_Rigid) {
+        m_Rigid->SetSimulated(true);
+        m_Rigid->SetVelocity(Vector2(0.0f));
+    }
 }
 
 // [SECTION] small operations

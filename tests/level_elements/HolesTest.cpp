@@ -101,6 +101,30 @@ TEST_F(HoleTest, AHoleSendsItsGuysToItsExitWhereTheyComeOut) {
     EXPECT_TRUE(exit->waitedGuys.empty());
 }
 
+// Guys queued below a crowded exit must not plug the hole: their bodies leave the world until
+// they come out, and then fall on from the exit.
+TEST_F(HoleTest, AWaitingGuyHasNoBodyUntilItComesOutAtTheExit) {
+    ExitHole* exit = MakeExit(Vector3(0, 3, 0));
+    std::vector<GuyController*> crowding;
+    for (int i = 0; i < 10; ++i)
+        crowding.push_back(SpawnGuy(Vector2(-0.6f + 0.3f * static_cast<float>(i % 5), 2.8f + 0.4f * (i / 5))));
+    std::vector<GuyController*> waiting = SpawnRow(2, Vector2(-2, -2), Vector2(1, 0));
+    Frame();
+    SendAndLand(exit, waiting);
+    ASSERT_EQ(exit->waitedGuys.size(), 2u);
+    for (GuyController* g : waiting) EXPECT_FALSE(g->m_Rigid->simulated());
+    // The exit clears; the two come out with their bodies, which stand at the exit (not in the hole).
+    for (GuyController* g : crowding) g->transform->SetPosition(Vector3(4, -3, 0));
+    Seconds(1.0f);
+    ASSERT_TRUE(exit->waitedGuys.empty());
+    for (GuyController* g : waiting) {
+        EXPECT_TRUE(g->m_Rigid->simulated());
+        EXPECT_FALSE(g->isInHole);
+        EXPECT_NEAR(g->m_Rigid->position().x, 0.0f, 0.3f);
+        EXPECT_NEAR(g->m_Rigid->position().y, 3.0f, 0.3f);
+    }
+}
+
 TEST_F(HoleTest, AGuyAlreadyFallingIsNotSentAgainNorListedTwice) {
     ExitHole* exit = MakeExit();
     GuyController* g = SpawnGuy(Vector2(0, 0));
