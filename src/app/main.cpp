@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    o.levelsGiven = cli.count("--levels") > 0;
     for (const std::string& s : shots) {
         size_t colon = s.find(':');
         int frame = -1;

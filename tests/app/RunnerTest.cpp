@@ -87,32 +87,10 @@ TEST_F(RunnerTest, SettingsFileKeepsWhatTheRunStored) {
     EXPECT_EQ(store->GetInt("LevelIndex", -1), 4);
 }
 
-// A dug route through the first level: down the middle, round the rock, back to the middle.
-std::string FirstLevelRoute() {
-    std::string out = R"({"frame": 200, "finger": "down", "world": [0, 1]})" "\n";
-    int frame = 205;
-    auto move = [&](float x, float y) {
-        char line[128];
-        std::snprintf(line, sizeof line, R"({"frame": %d, "finger": "move", "world": [%.2f, %.2f]})" "\n", frame, x, y);
-        out += line;
-        frame += 3;
-    };
-    for (float y = 2.5f; y < 30.0f; y += 1.5f) move(0, y);
-    move(-1.5f, 30.5f);
-    for (float y = 32.0f; y < 42.0f; y += 1.5f) move(-3.3f, y);
-    move(-2, 42.5f);
-    move(-0.5f, 43.5f);
-    move(0, 45);
-    move(0, 47);
-    out += "{\"frame\": " + std::to_string(frame) + R"(, "finger": "up"})" "\n";
-    return out;
-}
-
 TEST_F(RunnerTest, AWonLevelContinuesToTheNextAndTheStoredBalanceIsWhatLanded) {
-    std::ofstream(dir_ / "route.jsonl") << FirstLevelRoute();
+    // The route bot plays the first level; the runner presses continue 5 s after its end screen.
     fs::path db = dir_ / "s.db";
-    Result r = RunBurrow("--headless --levels 2 --frames 1700 --input " + (dir_ / "route.jsonl").string() +
-                         " --settings " + db.string() + " --trace -");
+    Result r = RunBurrow("--headless --autoplay --levels 2 --frames 2400 --settings " + db.string() + " --trace -");
     ASSERT_EQ(r.status, 0);
     EXPECT_NE(r.out.find(R"("event": "win")"), std::string::npos);
     EXPECT_NE(r.out.find(R"("event": "panel", "name": "completed")"), std::string::npos);
@@ -186,4 +164,15 @@ TEST_F(RunnerTest, TimingsSummariseThePlayedFramesAndTheLevelBuild) {
     EXPECT_LT(played, 900 - 180);
     // Without --timings the trace stays free of wall-clock values.
     EXPECT_EQ(RunBurrow("--headless --autoplay --level 0 --frames 300 --trace -").out.find("timings"), std::string::npos);
+}
+
+// --frames caps a run; an explicit --levels still ends it once those levels are over.
+TEST_F(RunnerTest, ExplicitLevelsEndARunBeforeItsFrameCap) {
+    Result r = RunBurrow("--headless --autoplay --level 0 --levels 1 --frames 20000 --trace -");
+    ASSERT_EQ(r.status, 0);
+    ASSERT_NE(r.out.find("\"event\": \"win\""), std::string::npos) << "the bot wins the first level";
+    std::string last = r.out.substr(r.out.rfind("{\"frame\""));
+    EXPECT_NE(last.find("\"reason\": \"levels\""), std::string::npos) << last;
+    int frames = std::stoi(last.substr(last.find("\"frames\": ") + 10));
+    EXPECT_LT(frames, 20000);
 }

@@ -429,7 +429,7 @@ void ContentValidator::CheckSection(const std::string& path) {
 
     Transform* route = FindNamed(part->transform, "Route");
     if (!route) {
-        Warn(file, "Route", "no route: add a \"Route\" child whose children mark the designer's path in course order");
+        Error(file, "Route", "no route: add a \"Route\" child whose children mark the designer's path in course order");
         return;
     }
     if (route->childCount() < 2) Error(file, "Route", "a route needs at least 2 points, has " + std::to_string(route->childCount()));
@@ -512,7 +512,7 @@ void ContentValidator::CheckLevelBuilds() {
         for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
             Job& j = jobs[i];
             std::string cmd = Quote(options_.runner) + " --headless --level " + std::to_string(j.level) + " --seed " +
-                              std::to_string(j.seed) + " --frames " + std::to_string(options_.frames) +
+                              std::to_string(j.seed) + " --levels 1 --frames " + std::to_string(options_.frames) +
                               (options_.autoplay ? " --autoplay" : "") + " --trace - --assets " + Quote(Assets::Root());
             j.result = RunCommand(cmd);
         }

@@ -241,13 +241,14 @@ int Application::RunHeadless() {
             s.updateMsSum = s.physicsMsSum = s.maxMs = 0;
             s.statFrames = 0;
         }
-        // 5 s after each level ends: continue to the next, or stop after the last. --frames bounds
-        // the whole run; without it a level that never ends stops at the per-level limit.
+        // 5 s after each level ends: continue to the next, or stop after the last (under --frames
+        // only when --levels was given). --frames bounds the whole run; without it a level that
+        // never ends stops at the per-level limit.
         if (RunnerHooks::levelEnded && s.endCountdown < 0 && RunnerHooks::levelEnded()) s.endCountdown = kFramesAfterLevelEnd;
         if (s.endCountdown > 0 && --s.endCountdown == 0) {
             s.endCountdown = -1;
             if (++s.levelsDone >= o.levels) {
-                if (o.frames <= 0) reason = "levels";
+                if (o.frames <= 0 || o.levelsGiven) reason = "levels";
             } else {
                 RunnerHooks::pressContinue();
                 s.framesThisLevel = 0;

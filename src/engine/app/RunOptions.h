@@ -16,6 +16,7 @@ struct RunOptions {
     std::string input;       // scripted fingers (JSON lines)
     bool autoplay = false;
     int levels = 1;          // levels played in a row
+    bool levelsGiven = false;  // --levels was given: the run ends after them even under --frames
     std::string trace;       // "-" for standard output
     std::string settings;    // settings database; empty: the default (desktop) or a temporary one (headless)
     std::vector<std::pair<int, std::string>> screenshots;  // frame, PNG file
