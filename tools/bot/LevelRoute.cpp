@@ -1,5 +1,6 @@
 #include "bot/LevelRoute.h"
 
+#include "characters/GuyController.h"
 #include "characters/GuyCrowd.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -50,10 +51,29 @@ LevelRoute BuildLevelRoute() {
         body.insert(body.end(), pts.begin(), pts.end());
     }
     if (body.empty()) return r;
-    // Start where the crowd waits, straight above the first point.
+    // Start under the waiting crowd: a slope down from each end of its row to the first point's
+    // column, so no guy is left standing on the ledge.
     float top = r.sectionTops.front();
-    if (lg->guyCrowd) top = std::min(top, lg->guyCrowd->crowdPosition.y + 0.6f);
-    r.points.push_back({Vector2(body.front().position.x, top), true, -1});
+    const float x0 = body.front().position.x;
+    float lo = x0, hi = x0;
+    if (GuyCrowd* crowd = lg->guyCrowd) {
+        top = std::min(top, crowd->crowdPosition.y + 0.6f);
+        for (GuyController* g : crowd->guys) {
+            if (!g || g->IsDestroyed()) continue;
+            lo = std::min(lo, g->transform->position().x);
+            hi = std::max(hi, g->transform->position().x);
+        }
+    }
+    const float dip = top + 1.8f;
+    if (lo < x0 - 0.8f) {
+        r.points.push_back({Vector2(lo - 0.3f, top), true, -1});
+        r.points.push_back({Vector2(x0, dip), true, -1});
+    }
+    if (hi > x0 + 0.8f) {
+        r.points.push_back({Vector2(hi + 0.3f, top), r.points.empty(), -1});
+        r.points.push_back({Vector2(x0, dip), true, -1});
+    }
+    if (r.points.empty()) r.points.push_back({Vector2(x0, top), true, -1});
     r.points.insert(r.points.end(), body.begin(), body.end());
     // Through the field's last edge, so the crowd drops into the end part.
     RoutePoint last = body.back();

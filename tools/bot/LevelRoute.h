@@ -31,8 +31,9 @@ struct LevelRoute {
 // The points of one "Route" child, in child order; empty when the object has none.
 std::vector<RoutePoint> RouteOf(Transform* part);
 
-// The route of the level LevelGenerator built last: from just below the waiting crowd through
-// every section's route to just past the field's end. Between two parts the finger digs straight on.
+// The route of the level LevelGenerator built last: slopes from both ends of the waiting crowd's
+// row down to the first point, every section's route, then just past the field's end. Between two
+// parts the finger digs straight on.
 LevelRoute BuildLevelRoute();
 
 }  // namespace burrow

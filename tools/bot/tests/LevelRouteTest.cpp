@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "bot/LevelRoute.h"
+#include "characters/GuyController.h"
 #include "characters/GuyCrowd.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -72,6 +73,26 @@ TEST_F(LevelRouteTest, TheLevelRouteRunsFromTheCrowdThroughEverySectionPastTheFi
     EXPECT_FLOAT_EQ(r.points.back().position.y, 45.5f);
     EXPECT_EQ(r.missing, std::vector<std::string>{"B"});
     EXPECT_EQ(r.sectionNames, (std::vector<std::string>{"A", "B"}));
+}
+
+// A crowd wider than one channel gets a slope from each end of its row, the second reached lifted.
+TEST_F(LevelRouteTest, AWideCrowdIsDugOutFromBothEndsOfItsRow) {
+    Part("A", 14, {{"P0", {0, -10}}, {"P1", {0, 10}}});
+    for (float x : {-2.0f, 0.0f, 1.5f}) {
+        GameObject* g = world.CreateObject("Guy", gen->guyCrowd->transform);
+        g->transform()->SetPosition(Vector3(x, 3, 0));
+        gen->guyCrowd->guys.push_back(g->AddComponent<GuyController>());
+    }
+    LevelRoute r = BuildLevelRoute();
+    ASSERT_GE(r.points.size(), 5u);
+    EXPECT_FLOAT_EQ(r.points[0].position.x, -2.3f);
+    EXPECT_FLOAT_EQ(r.points[1].position.x, 0.0f);
+    EXPECT_GT(r.points[1].position.y, r.points[0].position.y);
+    EXPECT_FLOAT_EQ(r.points[2].position.x, 1.8f);
+    EXPECT_FALSE(r.points[2].dig);
+    EXPECT_TRUE(r.points[3].dig);
+    EXPECT_EQ(r.points[3].position, r.points[1].position);
+    EXPECT_EQ(r.points[4].position, Vector2(0, 4));
 }
 
 TEST_F(LevelRouteTest, SectionAtNamesThePartAHeightLiesIn) {
