@@ -57,6 +57,10 @@ json Section(json bounds = {{"center", {0, 0, 0}}, {"extents", {5, 4, 1}}}) {
             {"components", {{{"type", "SectionPart"}, {"SectionBounds", bounds}, {"itemsPositions", {"Spot"}}}}},
             {"children",
              {{{"name", "Spot"}},
+              {{"name", "Route"},
+               {"children",
+                {{{"name", "P0"}, {"transform", {{"position", {0, -3, 0}}}}},
+                 {{"name", "P1"}, {"transform", {{"position", {0, 3, 0}}}}}}}},
               {{"name", "Rock"},
                {"layer", "Walls"},
                {"components", {{{"type", "MeshFilter"}, {"mesh", "Cube"}}, {{"type", "MeshRenderer"}, {"material", "materials/Rock"}}}}}}}};
@@ -86,6 +90,9 @@ std::vector<Finding> Validate(const std::string& root, int levels = 0, std::stri
     o.assets = root;
     o.levels = levels;
     o.runner = std::move(runner);
+    // Builds only: the route bot's verdicts have tests of their own.
+    o.autoplay = false;
+    o.seeds = {1};
     return ContentValidator(o).Run();
 }
 
@@ -108,11 +115,11 @@ TEST(ContentValidator, BrokenContentNamesFileFieldAndProblem) {
     a.Write("resources/SectionPartsEasy/X4_NoPart", noPart);
     a.Write("resources/SectionPartsEasy/X5_Flat", Section({{"center", {0, 0, 0}}, {"extents", {5, 0, 1}}}));
     json route = Section();
-    route["children"].push_back({{"name", "Route"},
-                                 {"children",
-                                  {{{"name", "P0"}, {"transform", {{"position", {0, -3, 0}}}}},
-                                   {{"name", "P1"}, {"transform", {{"position", {7, 3, 0}}}}}}}});
+    route["children"][1]["children"][1]["transform"]["position"] = {7, 3, 0};
     a.Write("resources/SectionPartsEasy/X6_Route", route);
+    json lost = Section();
+    lost["children"].erase(1);
+    a.Write("resources/SectionPartsEasy/X7_NoRoute", lost);
     a.EmptyFolder("resources/SectionPartsHard");
 
     // Whatever the real content already reports is not this test's business.
@@ -132,8 +139,11 @@ TEST(ContentValidator, BrokenContentNamesFileFieldAndProblem) {
         {"error: resources/SectionPartsEasy/X4_NoPart.json: /components", "no SectionPart component"},
         {"error: resources/SectionPartsEasy/X5_Flat.json: SectionPart.SectionBounds", "empty box"},
         {"error: resources/SectionPartsEasy/X6_Route.json: Route/P1", "point at x 7 lies outside the field's x -5..5"},
+        {"error: resources/SectionPartsEasy/X7_NoRoute.json: Route", "no route"},
         {"error: resources/SectionPartsHard: ", "section folder is empty"},
         {"error: scenes/Game.json: GameManager.LevelsSectionInfos[3].difficultyState",
+         "Hard takes its sections from resources/SectionPartsHard, which is empty"},
+        {"error: scenes/Game.json: GameManager.LevelsSectionInfos[4].difficultyState",
          "Hard takes its sections from resources/SectionPartsHard, which is empty"},
     };
     for (const Case& c : cases) EXPECT_TRUE(HasLine(errors, c.file, c.problem)) << c.file << "\n" << Joined(errors);
@@ -156,7 +166,8 @@ TEST(ContentValidator, LevelRecordsThatBuildNothingAreErrors) {
     ASSERT_NE(gm, nullptr);
     json& records = (*gm)["LevelsSectionInfos"];
     records[1]["SectionCount"] = 0;
-    records.push_back({{"StartFromLevel", 6}, {"SectionCount", 2}, {"difficultyState", "Easy"}});
+    records.push_back({{"StartFromLevel", records[1]["StartFromLevel"]}, {"SectionCount", 2}, {"difficultyState", "Easy"}});
+    const std::string last = "GameManager.LevelsSectionInfos[" + std::to_string(records.size() - 1) + "]";
     a.Write("scenes/Game", scene);
 
     std::vector<Finding> fs = Validate(a.root(), 50);
@@ -164,7 +175,7 @@ TEST(ContentValidator, LevelRecordsThatBuildNothingAreErrors) {
     std::vector<std::string> warnings = Lines(fs, Finding::Severity::Warning);
     EXPECT_TRUE(HasLine(errors, "GameManager.LevelsSectionInfos[1].SectionCount", "at least one section")) << Joined(errors);
     // A second record at the same level is never the nearest.
-    EXPECT_TRUE(HasLine(warnings, "GameManager.LevelsSectionInfos[4]", "never chosen")) << Joined(warnings);
+    EXPECT_TRUE(HasLine(warnings, last, "never chosen")) << Joined(warnings);
 }
 
 TEST(ContentValidator, LevelBuildsGoThroughTheRunner) {
@@ -172,16 +183,20 @@ TEST(ContentValidator, LevelBuildsGoThroughTheRunner) {
     // Tutorial levels 0..2 draw only from the tutorial folder; none of its parts can be placed.
     json noPart = Section();
     noPart["components"] = json::array();
-    for (const char* t : {"T01_Open", "T02_OneRock", "T03_Funnel", "T04_Zigzag", "T05_Pillars"})
-        a.Write(std::string("resources/SectionPartsTutorial/") + t, noPart);
+    std::vector<std::string> stems;
+    for (const auto& e : fs::directory_iterator(a.root() + "/resources/SectionPartsTutorial")) stems.push_back(e.path().stem().string());
+    std::sort(stems.begin(), stems.end());
+    ASSERT_GE(stems.size(), 4u);
+    for (const std::string& t : stems) a.Write("resources/SectionPartsTutorial/" + t, noPart);
 
     std::vector<Finding> fs = Validate(a.root(), 3, BURROW_RUNNER_EXE);
     std::vector<std::string> errors = Lines(fs, Finding::Severity::Error);
     for (int level : {0, 1, 2})
         EXPECT_TRUE(HasLine(errors, "scenes/Game.json: level " + std::to_string(level) + ":", "built with no section")) << Joined(errors);
-    // The generator's own complaints come through, once per message with the levels that logged it.
-    EXPECT_TRUE(HasLine(errors, "scenes/Game.json: level 0:", "T01_Open has no SectionPart")) << Joined(errors);
-    EXPECT_TRUE(HasLine(errors, "scenes/Game.json: levels 1-2:", "T03_Funnel has no SectionPart")) << Joined(errors);
+    // The generator's own complaints come through, once per message with the levels that logged it:
+    // level L is built from tutorial parts L and L + 1.
+    EXPECT_TRUE(HasLine(errors, "scenes/Game.json: level 0:", stems[0] + " has no SectionPart")) << Joined(errors);
+    EXPECT_TRUE(HasLine(errors, "scenes/Game.json: levels 1-2:", stems[2] + " has no SectionPart")) << Joined(errors);
 }
 
 // A 20-long section with a x2 gate and a straight route down its middle; `blocked` adds a rock
