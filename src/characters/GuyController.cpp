@@ -214,6 +214,11 @@ void GuyController::DetectUpdate(float dt) {
 void GuyController::IdleUpdate(float dt) {
     if (!guyCrowd) return;
     bool finished = GameManager::Instance && GameManager::Instance->IsFinished;
+    // A guy queued below a hole's exit waits for the exit, not for the crowd.
+    if (isInHole) {
+        timeDestoryIdle = 0.0f;
+        return;
+    }
     if (glm::length(transform->position() - guyCrowd->crowdPosition) > kIdleDistance && !isMoving && !finished) {
         timeDestoryIdle += dt;
         if (timeDestoryIdle > kIdleSeconds) {
@@ -334,8 +339,9 @@ bool GuyController::DoDublicate(Multiplicator* multiplicator) {
     if (std::find(dublicatorsIds.begin(), dublicatorsIds.end(), id) != dublicatorsIds.end()) return false;
     dublicatorsIds.push_back(id);
     dubNumbs += 1;
+    // A gate labelled x2 makes this guy two: one copy beside it, not two.
     if (guyCrowd && guyCrowd->guysCount() < MaxCrowdGuys)
-        guyCrowd->InstantiateGuy(multiplicator->Count, transform->position(), transform->rotation(), multiplicator);
+        guyCrowd->InstantiateGuy(multiplicator->Count - 1, transform->position(), transform->rotation(), multiplicator);
     return true;
 }
 

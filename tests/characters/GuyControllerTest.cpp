@@ -318,16 +318,16 @@ TEST_F(GuyTest, EachGateMultipliesAGuyOnceAndItsCopiesNever) {
     EXPECT_TRUE(g->DoDublicate(gate));
     EXPECT_FALSE(g->DoDublicate(gate));
     Frame();
-    ASSERT_EQ(crowd->guysCount(), 4);
+    ASSERT_EQ(crowd->guysCount(), 3);  // x3: the guy and two copies
     for (GuyController* copy : crowd->guys) {
         if (copy == g) continue;
         EXPECT_FALSE(copy->DoDublicate(gate));
         EXPECT_NEAR(glm::length(copy->transform->position() - g->transform->position()), 0.0f, 0.3f);
     }
-    Multiplicator* other = Gate(1);
+    Multiplicator* other = Gate(2);
     EXPECT_TRUE(crowd->guys.back()->DoDublicate(other));
     Frame();
-    EXPECT_EQ(crowd->guysCount(), 5);
+    EXPECT_EQ(crowd->guysCount(), 4);
 }
 
 struct CapCase {
@@ -352,7 +352,7 @@ TEST_P(CapTest, GatesStopAtTwoHundredGuys) {
     EXPECT_EQ(crowd->guysCount(), c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CapTest, ::testing::Values(CapCase{199, 5, 204}, CapCase{200, 5, 200}, CapCase{198, 2, 200}));
+INSTANTIATE_TEST_SUITE_P(Cases, CapTest, ::testing::Values(CapCase{199, 5, 203}, CapCase{200, 5, 200}, CapCase{198, 3, 200}));
 
 // [SECTION] pooled reuse
 

@@ -30,7 +30,7 @@ protected:
 
 // [SECTION] multiplier gate
 
-TEST_F(GateTest, AGuyRunningThroughTheGateGetsCountCopiesAboutARateLater) {
+TEST_F(GateTest, AGuyRunningThroughTheGateBecomesCountGuysAboutARateLater) {
     Multiplicator* gate = MakeGate(3);
     GuyController* g = SpawnGuy(Vector2(0, 0), Vector2(0, 3));
     Frame();
@@ -42,7 +42,7 @@ TEST_F(GateTest, AGuyRunningThroughTheGateGetsCountCopiesAboutARateLater) {
         if (enteredAt < 0 && !gate->dublicateGuys.empty()) enteredAt = f;
     }
     ASSERT_GE(enteredAt, 0) << "the guy never entered the gate's trigger";
-    EXPECT_EQ(crowd->guysCount(), 4);
+    EXPECT_EQ(crowd->guysCount(), 3);  // x3
     EXPECT_TRUE(Holds(g, gate->id));
     int copies = 0;
     for (GuyController* c : crowd->guys)
@@ -50,12 +50,12 @@ TEST_F(GateTest, AGuyRunningThroughTheGateGetsCountCopiesAboutARateLater) {
             EXPECT_TRUE(Holds(c, gate->id));
             ++copies;
         }
-    EXPECT_EQ(copies, 3);
+    EXPECT_EQ(copies, 2);
     EXPECT_EQ(Plays("Pump"), 1);
     EXPECT_TRUE(gate->dublicate_vfx->isPlaying());
     // Running on, nobody is multiplied by this gate again.
     Seconds(1.0f);
-    EXPECT_EQ(crowd->guysCount(), 4);
+    EXPECT_EQ(crowd->guysCount(), 3);
 }
 
 TEST_F(GateTest, TheDuplicationWaitsForTheRate) {
@@ -66,7 +66,7 @@ TEST_F(GateTest, TheDuplicationWaitsForTheRate) {
     Frames(11);  // 0.18 s
     EXPECT_EQ(crowd->guysCount(), 1);
     Frames(3);
-    EXPECT_EQ(crowd->guysCount(), 3);
+    EXPECT_EQ(crowd->guysCount(), 2);
     EXPECT_TRUE(gate->dublicateGuys.empty());
 }
 
@@ -79,7 +79,7 @@ TEST_F(GateTest, EnteringTwiceWithinTheRateDuplicatesOnce) {
     Enter(gate, g);
     EXPECT_EQ(gate->dublicateGuys.size(), 2u);
     Seconds(0.5f);
-    EXPECT_EQ(crowd->guysCount(), 3);
+    EXPECT_EQ(crowd->guysCount(), 2);
     EXPECT_TRUE(Holds(g, gate->id));
     EXPECT_EQ(Plays("Pump"), 1);
     EXPECT_TRUE(gate->dublicateGuys.empty());
@@ -93,13 +93,13 @@ TEST_F(GateTest, CopiesAreNotMultipliedByTheirOwnGateButAreByAnother) {
     Frame();
     Enter(first, g);
     Seconds(0.3f);
-    ASSERT_EQ(crowd->guysCount(), 3);
+    ASSERT_EQ(crowd->guysCount(), 2);
     std::vector<GuyController*> all = crowd->guys;
     for (GuyController* c : all) Enter(first, c);
     EXPECT_TRUE(first->dublicateGuys.empty());
     for (GuyController* c : all) Enter(second, c);
     Seconds(0.3f);
-    EXPECT_EQ(crowd->guysCount(), 3 + 3 * 2);
+    EXPECT_EQ(crowd->guysCount(), 2 * 2);
 }
 
 TEST_F(GateTest, AGateWithCountZeroMarksAndPlaysButSpawnsNothing) {
@@ -141,7 +141,7 @@ TEST_P(GateCapTest, TheCapIsTestedOnceBeforeTheBatchAndTheGuyIsMarkedEitherWay) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Cap, GateCapTest,
-                         ::testing::Values(CapCase{199, 5, 204}, CapCase{200, 5, 200}, CapCase{201, 2, 201}));
+                         ::testing::Values(CapCase{199, 5, 203}, CapCase{200, 5, 200}, CapCase{201, 2, 201}));
 
 TEST_F(GateTest, AGuyThatDiesOrIsPooledWhilePendingIsDroppedWithoutCopies) {
     Multiplicator* gate = MakeGate(2);

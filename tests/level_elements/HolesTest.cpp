@@ -113,6 +113,11 @@ TEST_F(HoleTest, AWaitingGuyHasNoBodyUntilItComesOutAtTheExit) {
     SendAndLand(exit, waiting);
     ASSERT_EQ(exit->waitedGuys.size(), 2u);
     for (GuyController* g : waiting) EXPECT_FALSE(g->m_Rigid->simulated());
+    // The crowd's front moves far on; a queued guy waits for the exit, not for the crowd.
+    crowd->crowdPosition = Vector3(0, 40, 0);
+    Seconds(4.0f);
+    for (GuyController* g : waiting) EXPECT_FALSE(g->isDeath);
+    crowd->crowdPosition = Vector3(0, 3, 0);
     // The exit clears; the two come out with their bodies, which stand at the exit (not in the hole).
     for (GuyController* g : crowding) g->transform->SetPosition(Vector3(4, -3, 0));
     Seconds(1.0f);
