@@ -10,6 +10,7 @@
 namespace burrow {
 
 int LevelRoute::SectionAt(float y) const {
+    if (!sectionTops.empty() && y >= endTop) return static_cast<int>(sectionTops.size());
     int found = -1;
     for (size_t i = 0; i < sectionTops.size(); ++i)
         if (y >= sectionTops[i]) found = static_cast<int>(i);
@@ -79,6 +80,8 @@ LevelRoute BuildLevelRoute() {
     RoutePoint last = body.back();
     SectionPart* end = lg->CurrentSectionParts.back();
     float bottom = end->transform->position().y + end->SectionBounds.center.y + end->SectionBounds.extents.y;
+    r.endTop = bottom;
+    r.endName = lg->InitFinalPart ? lg->InitFinalPart->gameObject->name : "the end part";
     r.points.push_back({Vector2(last.position.x, std::max(last.position.y, bottom) + 1.5f), true, -1});
     return r;
 }

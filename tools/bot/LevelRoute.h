@@ -23,8 +23,10 @@ struct LevelRoute {
     std::vector<std::string> sectionNames;  // placed sections, course order
     std::vector<float> sectionTops;         // world y where each placed section begins
     std::vector<std::string> missing;       // placed sections without a route
+    std::string endName;                    // the end part (final fight, boss push or door chain)
+    float endTop = 0;                       // world y where it begins
 
-    // The placed section the world y lies in; -1 before the first or after the last.
+    // The placed section the world y lies in; -1 before the first, sectionNames.size() in the end part.
     int SectionAt(float y) const;
 };
 

@@ -86,7 +86,8 @@ void RouteBot::NoteSection() {
     int s = route_.SectionAt(crowd->crowdPosition.y);
     if (s == section_ || s < 0) return;
     section_ = s;
-    Trace::Emit("bot_section", TraceFields{{"index", s}, {"name", route_.sectionNames[static_cast<size_t>(s)]}});
+    const bool end = s >= static_cast<int>(route_.sectionNames.size());
+    Trace::Emit("bot_section", TraceFields{{"index", s}, {"name", end ? route_.endName : route_.sectionNames[static_cast<size_t>(s)]}});
 }
 
 void RouteBot::Dig() {

@@ -103,7 +103,7 @@ TEST_F(LevelRouteTest, SectionAtNamesThePartAHeightLiesIn) {
         float y;
         int section;
     };
-    for (Case c : {Case{0.0f, -1}, Case{4.0f, 0}, Case{23.9f, 0}, Case{24.0f, 1}, Case{60.0f, 1}})
+    for (Case c : {Case{0.0f, -1}, Case{4.0f, 0}, Case{23.9f, 0}, Case{24.0f, 1}, Case{43.9f, 1}, Case{44.0f, 2}, Case{60.0f, 2}})
         EXPECT_EQ(r.SectionAt(c.y), c.section) << "y " << c.y;
 }
 
