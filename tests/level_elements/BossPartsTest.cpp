@@ -79,13 +79,17 @@ TEST_F(BossPartTest, AWonContestKicksTheBossUpTheStepsAndPaysTheirBonus) {
     crowd->onEnemiesArrayChanged.Invoke(crowd, 0);
     ASSERT_TRUE(push->isDoorOpened);
     EXPECT_FALSE(push->Collider->activeSelf());
-    // 60 guys (force 12) against the tutorial boss (10), packed just under the wall and pressed
+    // 60 guys (force 12) against the tutorial boss (6), packed just under the wall and pressed
     // against it, as the running crowd would be.
     physics->SetGravity(Vector2(0.0f, 6.0f));
     float wallY = push->PushCenterWall->position().y;
     for (int i = 0; i < 60; ++i)
         SpawnGuy(Vector2(-2.0f + 0.45f * static_cast<float>(i % 10), wallY - 0.8f - 0.3f * static_cast<float>(i / 10)));
-    for (int f = 0; f < 60 * 60 && !push->isFinished; ++f) Frame();
+    // The player taps about ten times a second, as the tap bar asks.
+    for (int f = 0; f < 60 * 60 && !push->isFinished; ++f) {
+        if (f % 6 == 0) push->AddExternelPush();
+        Frame();
+    }
     ASSERT_TRUE(boss->isKicked);
     float lit = 0.0f;
     for (int f = 0; f < 60 * 20 && gm->onGame; ++f) Frame();
