@@ -1,5 +1,6 @@
 #include "field/DiggingSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -75,9 +76,17 @@ void DiggingSystem::DiggingPositionInCircle(Vector3 cursorPos, float raduis, boo
 }
 
 void DiggingSystem::DiggingArea(const std::vector<Vector3>& points) {
-    for (Cell& c : cells)
-        if (!c.digged && BrushHandler::ContainsPoint(points, Vector2(c.position.x, c.position.y)))
-            c.digged = true;
+    if (points.empty()) return;
+    // The outline's box first: the course holds thousands of cells and an outline covers few.
+    float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+    for (const Vector3& p : points) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    for (Cell& c : cells) {
+        if (c.digged || c.position.x < x0 || c.position.x > x1 || c.position.y < y0 || c.position.y > y1) continue;
+        if (BrushHandler::ContainsPoint(points, Vector2(c.position.x, c.position.y))) c.digged = true;
+    }
 }
 
 void DiggingSystem::Update() {
