@@ -249,13 +249,14 @@ TEST(ContentValidator, TheRouteBotWinsEveryLevelItCanDig) {
     AssetCopy a;
     TutorialOf(a, "");
     ContentValidator v({});
-    std::vector<Finding> fs = Play(v, a.root(), 2);
+    // Level 3 ends in the boss push, which the bot must see through to the kick.
+    std::vector<Finding> fs = Play(v, a.root(), 4);
     std::vector<std::string> errors = Lines(fs, Finding::Severity::Error);
     EXPECT_FALSE(HasLine(errors, "level", "route bot")) << Joined(errors);
-    ASSERT_EQ(v.botResults().size(), 4u);
+    ASSERT_EQ(v.botResults().size(), 8u);
     for (const BotResult& r : v.botResults()) EXPECT_EQ(r.outcome, BotResult::Outcome::Won) << "level " << r.level << " seed " << r.seed;
     std::string table = ContentValidator::BotTable(v.botResults());
-    EXPECT_NE(table.find("won 4 of 4"), std::string::npos) << table;
+    EXPECT_NE(table.find("won 8 of 8"), std::string::npos) << table;
 }
 
 TEST(ContentValidator, ALevelTheBotCannotWinNamesLevelSeedAndSection) {
