@@ -1,5 +1,7 @@
 #include "bot/LevelRoute.h"
 
+#include <algorithm>
+
 #include "characters/GuyController.h"
 #include "characters/GuyCrowd.h"
 #include "engine/core/GameObject.h"
