@@ -101,9 +101,10 @@ void RouteBot::Dig() {
     GuyCrowd* crowd = LevelGenerator::Instance ? LevelGenerator::Instance->guyCrowd : nullptr;
     const float limit = (crowd ? crowd->crowdPosition.y : finger_.y) + options_.lead;
     if (lifted_) {
-        // Put the finger down where the lifted stretch ends.
-        Press(finger_);
+        // Put the finger down where the lifted stretch ends; off screen, Press leaves it lifted
+        // until the camera catches up.
         lifted_ = false;
+        Press(finger_);
         return;
     }
     float budget = options_.speed;
