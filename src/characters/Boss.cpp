@@ -40,8 +40,6 @@ void Boss::Start() {
         if (p) MainModuleParticleSystems.push_back(p);
 }
 
-void Boss::OnDestroy() { *alive_ = false; }
-
 void Boss::AnimationFlagsUpdate() {
     if (guyAnimation) {
         guyAnimation->SetBool("IsPushing", isPushing);
@@ -152,10 +150,7 @@ void Boss::Shake() {
 
 void Boss::SchedulePayout() {
     if (!GameManager::Instance) return;
-    std::shared_ptr<bool> alive = alive_;
-    GameManager::Instance->delayedCalls().Add(PayoutDelay, [this, alive] {
-        if (*alive) WinPayout();
-    });
+    GameManager::Instance->delayedCalls().Add(PayoutDelay, [this] { WinPayout(); }, this);
 }
 
 void Boss::WinPayout() {

@@ -73,7 +73,6 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
     void Reflect(Reflector& r) override;
 
 private:
@@ -81,7 +80,6 @@ private:
     void KickUpdate(float dt);
     void SchedulePayout();
     // Cleared when the boss goes, so a payout still pending does not reach a freed boss.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace burrow

@@ -136,7 +136,7 @@ void EnemeyController::StartFight() {
     if (Target) Target->StartFight(this);
     isFighting = true;
     if (Target) guyCrowdTarget = Target->guyCrowd;
-    if (enemeyCrowd) enemeyCrowd->OnGuyFightCrowd(this, Target);
+    if (enemeyCrowd) enemeyCrowd->OnGuyFightCrowd(this, Target.get());
 }
 
 void EnemeyController::EndFight() {

@@ -8,6 +8,7 @@
 
 #include "characters/Entitie.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Types.h"
 #include "engine/physics/Physics2D.h"
 
@@ -44,7 +45,7 @@ public:
     Rigidbody2D* m_Rigid = nullptr;  // own body when not authored
 
     // Run-time state.
-    GuyController* Target = nullptr;
+    Ref<GuyController> Target;  // the guy locked onto, in its current life
     GuyCrowd* guyCrowdTarget = nullptr;
     EnemeyCrowd* enemeyCrowd = nullptr;
     Vector3 flowDirection{0, 1, 0};

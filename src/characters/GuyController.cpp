@@ -98,6 +98,9 @@ void GuyController::doStart() {
 void GuyController::doReset(bool InGame) {
     if (InGame && UpgradeEffect) UpgradeEffect->Play();
     doStart();
+    // A new life: the gates this instance passed in its last one are not this guy's.
+    dublicatorsIds.clear();
+    dubNumbs = 0;
     // The visual children are put back whatever tween was cut short by the last death.
     if (FallAnimation) {
         FallAnimation->transform->SetLocalScale(Vector3(1.0f));

@@ -13,6 +13,7 @@
 #include "characters/Entitie.h"
 #include "economy/UpgradeItem.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Types.h"
 #include "engine/physics/Physics2D.h"
 
@@ -76,8 +77,8 @@ public:
 
     // Run-time state.
     Rigidbody2D* m_Rigid = nullptr;
-    EnemeyController* Target = nullptr;
-    EnemeyCrowd* EnemeyCrowdTarget = nullptr;
+    Ref<EnemeyController> Target;  // the enemy locked onto, in its current life
+    Ref<EnemeyCrowd> EnemeyCrowdTarget;
     GuyCrowd* guyCrowd = nullptr;
     Vector3 flowDirection{0, 1, 0};
     Vector3 LastPositionSmooth{0.0f};
@@ -103,7 +104,7 @@ public:
     bool isDetect = false;
     std::array<RaycastHit2D, 1> raycastHit2DBuffer{};
     int dubNumbs = 0;
-    burrow::ExitHole* ExitFallingHole = nullptr;
+    Ref<burrow::ExitHole> ExitFallingHole;
     bool isInHole = false;
     bool isFaliling = false;
 

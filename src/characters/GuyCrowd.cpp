@@ -90,7 +90,7 @@ void GuyCrowd::InstantiateGuy(int count, Vector3 pos, Quaternion rot, Multiplica
     ObjectPool* pool = GuyPool();
     if (pool) {
         for (int i = 0; i < count; ++i) {
-            GameObject* go = pool->Take(transform);
+            GameObject* go = pool->Take(transform, pos, rot);
             GuyController* g = go->GetComponent<GuyController>();
             if (g) {
                 g->doReset(false);
@@ -98,9 +98,7 @@ void GuyCrowd::InstantiateGuy(int count, Vector3 pos, Quaternion rot, Multiplica
                     std::find(g->dublicatorsIds.begin(), g->dublicatorsIds.end(), multiplicator->id) == g->dublicatorsIds.end())
                     g->dublicatorsIds.push_back(multiplicator->id);
             }
-            go->transform()->SetPositionAndRotation(pos, rot);
-            // The pose memories must start where the copy now stands, not where the pool left it.
-            if (g) g->doStart();
+
         }
     }
     isDirty = true;
@@ -110,8 +108,7 @@ void GuyCrowd::DoDublicateGuy(AddedGuy* addedGuy) {
     if (guysCount() >= MaxGuys || !addedGuy) return;
     ObjectPool* pool = GuyPool();
     if (!pool) return;
-    GameObject* go = pool->Take(transform);
-    go->transform()->SetPosition(addedGuy->transform->position());
+    GameObject* go = pool->Take(transform, addedGuy->transform->position(), Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
     GameManager::VIB_Rigid_Instance();
     if (GuyController* g = go->GetComponent<GuyController>()) {
         g->doReset(false);

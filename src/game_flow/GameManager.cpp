@@ -138,6 +138,8 @@ void GameManager::ReRangeLevelSectionInfos() {
 void GameManager::LoadLevel(bool UseSaved) {
     buildStart_ = std::chrono::steady_clock::now();
     buildTimed_ = true;
+    // What the last level asked for later (its end panels, payouts) ends with it.
+    delayed_.Clear();
     IsGameStarted = false;
     isLoading = true;
     if (UIManager::Instance) UIManager::Instance->reSetLevelIndex();

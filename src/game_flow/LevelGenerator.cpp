@@ -40,10 +40,8 @@ void LevelGenerator::Awake() {
 }
 
 void LevelGenerator::OnDestroy() {
-    // At scene teardown the line may be freed first; a line that left the registry is gone.
-    bool lineAlive = guysUpgradeItem && UpgradesShopManager::Instance &&
-                     UpgradesShopManager::Instance->GetUpgradesShop(guysUpgradeItemID) == guysUpgradeItem;
-    if (lineAlive) guysUpgradeItem->onUpgraded.Remove(this, &LevelGenerator::UpgradesShopUpdated);
+    // At scene teardown the line may be gone first; the reference then reads null.
+    if (guysUpgradeItem) guysUpgradeItem->onUpgraded.Remove(this, &LevelGenerator::UpgradesShopUpdated);
     guysUpgradeItem = nullptr;
     if (fec) fec->onEnemiesArrayChanged.Remove(this, &LevelGenerator::onEnemeysCountChanged);
     if (Instance == this) Instance = nullptr;

@@ -10,6 +10,7 @@
 #include "economy/UpgradeItem.h"
 #include "engine/core/Component.h"
 #include "engine/core/Delegate.h"
+#include "engine/core/Ref.h"
 #include "game_flow/DifficultyState.h"
 #include "game_flow/LevelsSectionInfo.h"
 
@@ -68,9 +69,9 @@ public:
     std::vector<AddedGuy*> addedGuys;
     std::vector<EnemeyCrowd*> enemeyCrowds;
     int avrgFinalGuys = 0;
-    EnemeyCrowd* fec = nullptr;
+    Ref<EnemeyCrowd> fec;  // may live inside the end part the next build destroys
     int enemiesCount = 0;
-    UpgradesShop* guysUpgradeItem = nullptr;
+    Ref<UpgradesShop> guysUpgradeItem;
     int currentStartedGuysCount = 0;
     std::vector<GameObject*> bloodSplatesIn;
     float courseLength = 0.0f;  // of the last build

@@ -51,9 +51,9 @@ void BlockPush::Update() {
 
 void BlockPush::BlockUpdate() { IsPushing = CrowdCount >= BlockCount; }
 
-void BlockPush::ReleasePushers(std::vector<GuyController*>& list) {
-    for (GuyController* guy : list)
-        if (guy && !guy->IsDestroyed()) guy->isPushing = false;
+void BlockPush::ReleasePushers(std::vector<Ref<GuyController>>& list) {
+    for (const Ref<GuyController>& guy : list)
+        if (guy) guy->isPushing = false;
     list.clear();
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Component.h"
 #include "engine/core/LayerMask.h"
 
@@ -45,9 +46,9 @@ public:
     Player* _playerInstance = nullptr;
     std::array<Collider2D*, BufferSize> collider2DBuffer{};
     // Found by the last query.
-    std::vector<GuyController*> GuyControllers;
+    std::vector<Ref<GuyController>> GuyControllers;
     // Every guy that has ever counted as pushing this block.
-    std::vector<GuyController*> EnteredGuyControllers;
+    std::vector<Ref<GuyController>> EnteredGuyControllers;
     float deltaPushing = 0.0f;
 
     BlockPush();
@@ -67,7 +68,7 @@ public:
     void Reflect(Reflector& r) override;
 
 private:
-    void ReleasePushers(std::vector<GuyController*>& list);
+    void ReleasePushers(std::vector<Ref<GuyController>>& list);
     TweenAnimation* subscribed_ = nullptr;
 };
 

@@ -9,43 +9,33 @@
 
 namespace burrow {
 
-namespace {
-bool Contains(const std::vector<GuyController*>& list, const GuyController* guy) {
-    return std::find(list.begin(), list.end(), guy) != list.end();
-}
-}  // namespace
-
 ExitHole::ExitHole() {
     traveledGuys.reserve(64);
     waitedGuys.reserve(64);
 }
 
-bool ExitHole::IsStale(const GuyController* guy) { return !guy || guy->IsDestroyed() || guy->isDeath || !guy->isInHole; }
+bool ExitHole::IsStale(const Ref<GuyController>& ref) {
+    const GuyController* guy = ref.get();
+    return !guy || guy->isDeath || !guy->isInHole;
+}
 
-void ExitHole::Forget(GuyController* guy) {
-    std::erase(traveledGuys, guy);
-    std::erase(waitedGuys, guy);
+bool ExitHole::Listed(const std::vector<Ref<GuyController>>& list, const GuyController* guy) {
+    return std::find(list.begin(), list.end(), guy) != list.end();
 }
 
 void ExitHole::AddTraveledGuy(GuyController* guyController) {
     if (!guyController) return;
-    bool listed = Contains(traveledGuys, guyController) || Contains(waitedGuys, guyController);
-    // Listed but out of the hole: the instance died on the way and came back from the pool as a
-    // new guy; its old trip is over.
-    if (listed && IsStale(guyController)) {
-        Forget(guyController);
-        listed = false;
-    }
-    if (listed) return;
+    std::erase_if(traveledGuys, IsStale);
+    if (Listed(traveledGuys, guyController)) return;
     // Listed before the fall starts: a guy without a fall animation lands at once, from inside
     // Teleport, and must already count as sent here.
-    traveledGuys.push_back(guyController);
+    traveledGuys.emplace_back(guyController);
     if (!guyController->Teleport(this)) std::erase(traveledGuys, guyController);
 }
 
 void ExitHole::FinishTraveledGuys(GuyController* guyController) {
-    if (!Contains(traveledGuys, guyController) || Contains(waitedGuys, guyController)) return;
-    waitedGuys.push_back(guyController);
+    if (!Listed(traveledGuys, guyController) || Listed(waitedGuys, guyController)) return;
+    waitedGuys.emplace_back(guyController);
 }
 
 void ExitHole::TeleportTransform(Transform* traveledTransform) {
@@ -69,9 +59,10 @@ void ExitHole::CrowdingUpdate() {
     isDetected = currentAvCount > 0;
 
     // Guys that died while waiting hold no place in the queue.
-    while (!waitedGuys.empty() && IsStale(waitedGuys.front())) Forget(waitedGuys.front());
+    std::erase_if(waitedGuys, IsStale);
+    std::erase_if(traveledGuys, IsStale);
     if (waitedGuys.empty() || currentAvCount >= AvCount) return;
-    GuyController* guy = waitedGuys.front();
+    GuyController* guy = waitedGuys.front().get();
     waitedGuys.erase(waitedGuys.begin());
     std::erase(traveledGuys, guy);
     guy->ExitHole();

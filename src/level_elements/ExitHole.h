@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/LayerMask.h"
 
 namespace burrow {
@@ -22,10 +23,11 @@ public:
     // Centre of the crowding circle; its world scale along x is the radius.
     Transform* detector = nullptr;
     int AvCount = 10;
-    // Sent here and not out yet (falling or waiting).
-    std::vector<GuyController*> traveledGuys;
+    // Sent here and not out yet (falling or waiting); a guy that dies or goes back to its pool
+    // reads null from then on.
+    std::vector<Ref<GuyController>> traveledGuys;
     // Fall ended, in order of arrival: the queue.
-    std::vector<GuyController*> waitedGuys;
+    std::vector<Ref<GuyController>> waitedGuys;
     bool isDetected = false;
     float DetectedTime = 0.0f;
     int currentAvCount = 0;
@@ -46,9 +48,9 @@ public:
     void Reflect(Reflector& r) override;
 
 private:
-    // A listed guy that died, or was reset by the pool since, is no longer travelling.
-    static bool IsStale(const GuyController* guy);
-    void Forget(GuyController* guy);
+    // A listed guy that died, left for its pool, or came out since, is no longer travelling.
+    static bool IsStale(const Ref<GuyController>& guy);
+    static bool Listed(const std::vector<Ref<GuyController>>& list, const GuyController* guy);
 };
 
 }  // namespace burrow

@@ -21,8 +21,8 @@ void FinalBonus::OnEnable() {
 }
 
 void FinalBonus::OnDisable() {
-    for (FinalBonusStep* step : subscribed_)
-        if (!step->IsDestroyed()) step->onOpened.Remove(this, &FinalBonus::OnFinalBonusStepOpened);
+    for (const Ref<FinalBonusStep>& step : subscribed_)
+        if (step) step->onOpened.Remove(this, &FinalBonus::OnFinalBonusStepOpened);
     subscribed_.clear();
 }
 

@@ -2,6 +2,8 @@
 // standing guys press against it. Only the active door counts.
 #pragma once
 
+#include "engine/core/Ref.h"
+
 #include <vector>
 
 #include "level_elements/FinalSector.h"
@@ -23,7 +25,7 @@ public:
     void Reflect(Reflector& r) override;
 
 private:
-    std::vector<FinalBonusStep*> subscribed_;
+    std::vector<Ref<FinalBonusStep>> subscribed_;
 };
 
 }  // namespace burrow

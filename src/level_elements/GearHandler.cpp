@@ -52,7 +52,7 @@ void GearHandler::OnEnable() {
 }
 
 void GearHandler::OnDisable() {
-    if (bound_ && !bound_->IsDestroyed()) bound_->onClick.Remove(this, &GearHandler::StopGear);
+    if (bound_) bound_->onClick.Remove(this, &GearHandler::StopGear);
     bound_ = nullptr;
 }
 
@@ -105,10 +105,10 @@ int GearHandler::DublicatedCoins() const {
 void GearHandler::StopGear() {
     IsGearMoving = false;
     if (!currentGear) return;
-    std::shared_ptr<bool> alive = alive_;
+    // The advertisement may answer after the panel (or the whole scene) is gone.
     QuaysideMax::ShowRewarded(
-        [this, alive](const std::string& status, const std::string&, int) {
-            if (*alive) OnRewardedResult(status);
+        [self = Ref<GearHandler>(this)](const std::string& status, const std::string&, int) {
+            if (self) self->OnRewardedResult(status);
         },
         "", 0);
 }
@@ -124,13 +124,8 @@ void GearHandler::OnRewardedResult(const std::string& status) {
         show();
         return;
     }
-    std::shared_ptr<bool> alive = alive_;
-    GameManager::Instance->delayedCalls().Add(RewardCardsDelay, [alive, show] {
-        if (*alive) show();
-    });
+    GameManager::Instance->delayedCalls().Add(RewardCardsDelay, show, this);
 }
-
-void GearHandler::OnDestroy() { *alive_ = false; }
 
 void GearHandler::Reflect(Reflector& r) {
     Component::Reflect(r);

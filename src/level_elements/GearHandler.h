@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/CurveCodecs.h"
+#include "engine/core/Ref.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Types.h"
 
@@ -53,14 +54,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-    void OnDestroy() override;
     void Reflect(Reflector& r) override;
 
 private:
     void MoveArrow();
-    Button* bound_ = nullptr;
+    Ref<Button> bound_;
     // Cleared when the gear goes, so a late advertisement answer does not reach it.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace burrow

@@ -68,8 +68,8 @@ void MinusCircle::DestroyUpdate() {
     size_t keep = 0;
     size_t i = 0;
     for (; i < DetectedGuys.size() && Count > 0; ++i) {
-        GuyController* guy = DetectedGuys[i];
-        if (!guy || guy->IsDestroyed() || guy->isDeath) continue;
+        GuyController* guy = DetectedGuys[i].get();
+        if (!guy || guy->isDeath) continue;
         --Count;
         ++removed;
         guy->DoDestroy(false, 0);

@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/LayerMask.h"
 #include "level_elements/Obstacle.h"
 
@@ -36,7 +37,7 @@ public:
     bool isDetected = false;
     std::array<Collider2D*, BufferSize> colliderBuffer{};
     // Guys waiting for the removal tick, in order of detection.
-    std::vector<GuyController*> DetectedGuys;
+    std::vector<Ref<GuyController>> DetectedGuys;
     float detectTime = 0.0f;
     float destroyTime = 0.0f;
     int Count = 0;

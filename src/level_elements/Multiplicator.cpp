@@ -93,9 +93,8 @@ void Multiplicator::DublicateUpdate() {
     size_t keep = 0;
     for (size_t i = 0; i < dublicateGuys.size(); ++i) {
         DublicateEnitie record = dublicateGuys[i];
-        GuyController* guy = record.guyController;
-        // A guy back in the pool is gone from play as much as a dead one.
-        if (!guy || guy->IsDestroyed() || !guy->gameObject->activeInHierarchy() || guy->isDeath) continue;
+        GuyController* guy = record.guyController.get();
+        if (!guy || guy->isDeath) continue;
         if (record.time >= dublicateRate) {
             doDublicate(guy);
             continue;

@@ -59,7 +59,7 @@ void PushElevation::OnEnable() {
 }
 
 void PushElevation::OnDisable() {
-    if (subscribed_ && !subscribed_->IsDestroyed()) subscribed_->onEnemiesArrayChanged.Remove(this, &PushElevation::onEnemies);
+    if (subscribed_) subscribed_->onEnemiesArrayChanged.Remove(this, &PushElevation::onEnemies);
     subscribed_ = nullptr;
 }
 
@@ -74,8 +74,8 @@ void PushElevation::Reset() {
         boss->isPushing = false;
     }
     PlaceWall(OrgEvaluation);
-    for (GuyController* g : pushingCharacters)
-        if (g && !g->IsDestroyed()) g->isPushing = false;
+    for (const Ref<GuyController>& g : pushingCharacters)
+        if (g) g->isPushing = false;
     pushingCharacters.clear();
 }
 
@@ -115,8 +115,8 @@ void PushElevation::DetectUpdate() {
     isDetected = n > 0;
     // An empty query keeps the pushers: a frame of nobody in the box is not the end of the push.
     if (!isDetected) return;
-    for (GuyController* g : pushingCharacters)
-        if (g && !g->IsDestroyed()) g->isPushing = false;
+    for (const Ref<GuyController>& g : pushingCharacters)
+        if (g) g->isPushing = false;
     pushingCharacters.clear();
     for (int i = 0; i < n; ++i) OnCharacterEnter(ObstacleKit::Find<GuyController>(collidersBuffer[static_cast<size_t>(i)]));
 }

@@ -4,6 +4,8 @@
 // at the guys' end the level is lost.
 #pragma once
 
+#include "engine/core/Ref.h"
+
 #include <array>
 #include <vector>
 
@@ -46,7 +48,7 @@ public:
     bool isDoorOpened = false;
     float pushEvaluation = 0.0f;
     float OrgEvaluation = 0.0f;
-    std::vector<GuyController*> pushingCharacters;
+    std::vector<Ref<GuyController>> pushingCharacters;
     int pushUpgradeItemID = 200;
     UpgradesShop* pushUpgradeItem = nullptr;
     float detectTime = 0.0f;
@@ -85,7 +87,7 @@ public:
 
 private:
     void PlaceWall(float e);
-    EnemeyCrowd* subscribed_ = nullptr;
+    Ref<EnemeyCrowd> subscribed_;
 };
 
 }  // namespace burrow

@@ -393,8 +393,8 @@ TEST_F(GuyTest, APooledGuyStartsEveryLifeFresh) {
     EXPECT_EQ(g->FallAnimation->transform->localPosition(), Vector3(0.0f));
     EXPECT_EQ(g->ScaleAnimation->transform->localScale(), Vector3(1.0f));
     EXPECT_EQ(g->LastPositionSmooth, Vector3(1.0f, 1.0f, 0.0f));
-    // Gates passed in earlier lives stay remembered; the new gate is added.
-    EXPECT_NE(std::find(g->dublicatorsIds.begin(), g->dublicatorsIds.end(), 4242), g->dublicatorsIds.end());
+    // A gate an earlier life passed is not this guy's: only the new gate is remembered.
+    EXPECT_EQ(std::find(g->dublicatorsIds.begin(), g->dublicatorsIds.end(), 4242), g->dublicatorsIds.end());
     EXPECT_NE(std::find(g->dublicatorsIds.begin(), g->dublicatorsIds.end(), gate->id), g->dublicatorsIds.end());
     Frame();
     EXPECT_FALSE(g->isMoving);

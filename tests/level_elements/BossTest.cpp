@@ -206,7 +206,7 @@ TEST_F(PushPlatformTest, ResetPutsTheWallBackAndReleasesThePushers) {
     KillFinalCrowd();
     Seconds(2.0f);
     ASSERT_FALSE(push->pushingCharacters.empty());
-    GuyController* g = push->pushingCharacters.front();
+    GuyController* g = push->pushingCharacters.front().get();
     boss->isFall = true;
     push->Reset();
     EXPECT_FLOAT_EQ(push->PushCenterWall->position().y, 5.0f);

@@ -216,7 +216,8 @@ TEST_F(RingTest, TwelveGuysAtOnceLoseExactlyTheFirstFiveAtTheNextTick) {
     Frames(7);  // the first query, 0.1 s in
     ASSERT_EQ(ring->DetectedGuys.size(), 12u);
     EXPECT_TRUE(ring->isDetected);
-    std::vector<GuyController*> order = ring->DetectedGuys;
+    std::vector<GuyController*> order;
+    for (const Ref<GuyController>& g : ring->DetectedGuys) order.push_back(g.get());
     EXPECT_EQ(Dead(guys), 0);
     Seconds(0.5f);
     EXPECT_EQ(Dead(guys), 5);

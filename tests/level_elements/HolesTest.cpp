@@ -165,7 +165,7 @@ TEST_F(HoleTest, TheQueueIsFirstInFirstOutByTheEndOfTheFall) {
     guys[2]->FinishFalling();
     guys[0]->FinishFalling();
     guys[1]->FinishFalling();
-    ASSERT_EQ(exit->waitedGuys, (std::vector<GuyController*>{guys[2], guys[0], guys[1]}));
+    ASSERT_EQ(exit->waitedGuys, (std::vector<Ref<GuyController>>{guys[2], guys[0], guys[1]}));
     std::vector<GuyController*> out;
     for (int f = 0; f < 60 && out.size() < 3; ++f) {
         Frame();

@@ -155,7 +155,7 @@ TEST_F(PushTest, OfNineMovingNewcomersOnlyTheNinthCounts) {
     EXPECT_EQ(Pushing(guys), 1);
     ASSERT_EQ(push->GuyControllers.size(), 9u);
     EXPECT_TRUE(push->GuyControllers[8]->isPushing);
-    EXPECT_EQ(push->EnteredGuyControllers, (std::vector<GuyController*>{push->GuyControllers[8]}));
+    EXPECT_EQ(push->EnteredGuyControllers, (std::vector<Ref<GuyController>>{push->GuyControllers[8]}));
     EXPECT_FALSE(push->IsPushing);
 }
 

@@ -1,9 +1,14 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Lifetime.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
 namespace burrow {
+
+Component::Component() : lifeSlot_(Lifetimes::Acquire()) {}
+
+Component::~Component() { Lifetimes::Release(lifeSlot_); }
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;

@@ -22,10 +22,10 @@ struct TypeInfo;
 
 class Component {
 public:
-    Component() = default;
+    Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
-    virtual ~Component() = default;
+    virtual ~Component();
 
     GameObject* gameObject = nullptr;
     Transform* transform = nullptr;
@@ -39,6 +39,8 @@ public:
     bool HasStarted() const { return started_; }
     // True once the component's memory is only waiting for the World to release it.
     bool freed() const { return freed_; }
+    // Slot in the lifetime table that Ref<T> reads.
+    uint32_t lifeSlot() const { return lifeSlot_; }
 
     const TypeInfo* type() const { return type_; }
     const char* TypeName() const;
@@ -73,6 +75,7 @@ private:
     bool freed_ = false;
     const TypeInfo* type_ = nullptr;
     uint64_t serial_ = 0;  // creation order, breaks ties of execution order
+    uint32_t lifeSlot_;
 };
 
 }  // namespace burrow

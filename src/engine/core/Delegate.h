@@ -1,13 +1,17 @@
 // Multicast events held by the sender. A handler is identified by its target and method, so the
 // same pair can be found again ("already registered?") and removed. Handlers may add or remove
 // handlers (themselves included) while the event is being raised: removal takes effect at once,
-// handlers added during a raise are first called by the next raise.
+// handlers added during a raise are first called by the next raise. A handler whose target is a
+// component ends with that component: a destroyed listener is never called and its entry goes.
 #pragma once
 
 #include <array>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 #include <vector>
+
+#include "engine/core/Lifetime.h"
 
 namespace burrow {
 
@@ -17,11 +21,14 @@ public:
     // Adds a member-function handler. Adding the same pair twice calls it twice, like a C# event.
     template <class T>
     void Add(T* target, void (T::*method)(Args...)) {
-        handlers_.push_back({target, KeyOf(method), [target, method](Args... a) { (target->*method)(a...); }});
+        LifeStamp listener;
+        if constexpr (std::is_convertible_v<T*, const Component*>) listener = LifeOf(static_cast<const Component*>(target));
+        handlers_.push_back(
+            {target, KeyOf(method), [target, method](Args... a) { (target->*method)(a...); }, listener});
     }
     // Adds a free handler keyed by `owner`; Remove(owner) or RemoveAll(owner) takes it out again.
     void Add(const void* owner, std::function<void(Args...)> fn) {
-        handlers_.push_back({owner, MethodKey{}, std::move(fn)});
+        handlers_.push_back({owner, MethodKey{}, std::move(fn), LifeStamp{}});
     }
     template <class T>
     void Remove(T* target, void (T::*method)(Args...)) {
@@ -42,17 +49,17 @@ public:
     bool Contains(T* target, void (T::*method)(Args...)) const {
         MethodKey key = KeyOf(method);
         for (const auto& h : handlers_)
-            if (h.fn && h.target == target && h.method == key) return true;
+            if (Live(h) && h.target == target && h.method == key) return true;
         return false;
     }
     bool Contains(const void* owner) const {
         for (const auto& h : handlers_)
-            if (h.fn && h.target == owner) return true;
+            if (Live(h) && h.target == owner) return true;
         return false;
     }
     int Count() const {
         int n = 0;
-        for (const auto& h : handlers_) n += h.fn ? 1 : 0;
+        for (const auto& h : handlers_) n += Live(h) ? 1 : 0;
         return n;
     }
     void Clear() {
@@ -68,7 +75,10 @@ public:
         size_t n = handlers_.size();
         ++raising_;
         for (size_t i = 0; i < n && i < handlers_.size(); ++i) {
-            if (handlers_[i].fn) {
+            if (handlers_[i].fn && !Live(handlers_[i])) {
+                handlers_[i].fn = nullptr;
+                dirty_ = true;
+            } else if (handlers_[i].fn) {
                 // Copy so a handler that removes itself does not destroy the callable it runs in.
                 auto fn = handlers_[i].fn;
                 fn(args...);
@@ -87,7 +97,10 @@ private:
         const void* target;
         MethodKey method;
         std::function<void(Args...)> fn;
+        LifeStamp listener;  // slot 0: not a component, lives as long as its owner says
     };
+
+    static bool Live(const Handler& h) { return h.fn && (h.listener.slot == 0 || h.listener.Exists()); }
 
     template <class M>
     static MethodKey KeyOf(M method) {

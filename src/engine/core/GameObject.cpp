@@ -1,13 +1,15 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/World.h"
 
 namespace burrow {
 
-GameObject::GameObject(World* world, std::string n) : name(std::move(n)), world_(world), transform_(this) {}
+GameObject::GameObject(World* world, std::string n)
+    : name(std::move(n)), world_(world), transform_(this), lifeSlot_(Lifetimes::Acquire()) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { Lifetimes::Release(lifeSlot_); }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;

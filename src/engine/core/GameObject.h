@@ -38,6 +38,8 @@ public:
     void SetActive(bool active);
     bool CompareTag(const std::string& t) const { return tag == t; }
     bool IsDestroyed() const { return destroyed_; }
+    // Slot in the lifetime table that Ref<T> reads.
+    uint32_t lifeSlot() const { return lifeSlot_; }
 
     // Adds a component; on an active object it is awoken and enabled at once.
     template <class T>
@@ -105,6 +107,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     size_t index_ = 0;  // slot in the World's object list
+    uint32_t lifeSlot_;
 };
 
 template <class T>

@@ -16,12 +16,17 @@ ObjectPool::ObjectPool(World* world, const Template* t, Transform* holder, int p
 GameObject* ObjectPool::Make() {
     GameObject* go = Instantiate(template_, holder_, world_);
     go->SetActive(false);
+    if (!madeOne_) {
+        Transform* t = go->transform();
+        made_ = Pose{t->localPosition(), t->localRotation(), t->localScale()};
+        madeOne_ = true;
+    }
     all_.push_back(go);
     if (Pools::instance_) Pools::instance_->owner_[go] = this;
     return go;
 }
 
-GameObject* ObjectPool::Take(Transform* parent) {
+GameObject* ObjectPool::Next(Transform* parent) {
     GameObject* go;
     if (free_.empty()) {
         go = Make();
@@ -31,6 +36,19 @@ GameObject* ObjectPool::Take(Transform* parent) {
     }
     Transform* p = parent ? parent : holder_;
     if (go->transform()->parent() != p) go->transform()->SetParent(p, false);
+    world_->Renew(go);
+    return go;
+}
+
+GameObject* ObjectPool::Take(Transform* parent) {
+    GameObject* go = Next(parent);
+    go->SetActive(true);
+    return go;
+}
+
+GameObject* ObjectPool::Take(Transform* parent, Vector3 position, Quaternion rotation) {
+    GameObject* go = Next(parent);
+    go->transform()->SetPositionAndRotation(position, rotation);
     go->SetActive(true);
     return go;
 }
@@ -38,7 +56,12 @@ GameObject* ObjectPool::Take(Transform* parent) {
 void ObjectPool::Return(GameObject* go) {
     if (!go || !Owns(go) || std::find(free_.begin(), free_.end(), go) != free_.end()) return;
     go->SetActive(false);
-    if (go->transform()->parent() != holder_) go->transform()->SetParent(holder_, false);
+    world_->Renew(go);
+    Transform* t = go->transform();
+    if (t->parent() != holder_) t->SetParent(holder_, false);
+    t->SetLocalPosition(made_.position);
+    t->SetLocalRotation(made_.rotation);
+    t->SetLocalScale(made_.scale);
     free_.push_back(go);
 }
 

@@ -1,7 +1,9 @@
 // Object pools: instances of one template made once and then handed out and taken back, so the
 // game creates nothing during play. Pools are found by template or by a numeric id.
 // Taking activates the object (OnEnable runs); returning deactivates it (OnDisable runs) and parks
-// it under the pool's holder.
+// it under the pool's holder in the pose it was made with. Every take and return starts a new life
+// (World::Renew): references to the old one go stale and its tweens end, so nothing of one life
+// reaches the next.
 #pragma once
 
 #include <map>
@@ -21,6 +23,9 @@ public:
 
     // An inactive instance made active under `parent` (or the holder), creating one if none is free.
     GameObject* Take(Transform* parent = nullptr);
+    // The same, placed at a world pose before it activates, so its body and first callbacks
+    // already see it there.
+    GameObject* Take(Transform* parent, Vector3 position, Quaternion rotation);
     // Deactivates and parks an instance of this pool. Objects of other pools are ignored.
     void Return(GameObject* go);
     // Returns every instance handed out.
@@ -36,13 +41,21 @@ public:
 private:
     friend class Pools;
     GameObject* Make();
+    GameObject* Next(Transform* parent);
     void Forget(GameObject* go);
 
+    struct Pose {
+        Vector3 position{0.0f};
+        Quaternion rotation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f);  // w, x, y, z
+        Vector3 scale{1.0f};
+    };
     World* world_;
     const Template* template_;
     Transform* holder_;
     std::vector<GameObject*> all_;
     std::vector<GameObject*> free_;
+    Pose made_;  // local pose of a fresh instance under the holder
+    bool madeOne_ = false;
 };
 
 // The registry of pools of the current world. It forgets objects the world frees, so a pool never

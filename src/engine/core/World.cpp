@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Lifetime.h"
 #include "engine/core/Time.h"
 
 namespace burrow {
@@ -43,17 +44,17 @@ void World::OnReparented(GameObject* go, bool wasRoot, bool isRoot) {
 void World::MarkDestroyed(GameObject* go) {
     if (go->destroyed_) return;
     // Disable first, while the hierarchy is intact, then flag the subtree.
-    bool wasActive = go->activeInHierarchy_;
     go->destroyed_ = true;
+    Lifetimes::End(go->lifeSlot_);
     for (auto& c : go->components_) {
         if (c->destroyed_) continue;
         c->destroyed_ = true;
+        Lifetimes::End(c->lifeSlot_);
         if (c->on_) {
             c->on_ = false;
             c->OnDisable();
         }
     }
-    (void)wasActive;
     std::vector<Transform*> kids = go->transform_.children();
     for (Transform* t : kids) MarkDestroyed(t->gameObject());
 }
@@ -66,6 +67,7 @@ void World::Destroy(GameObject* go) {
 
 void World::MarkDestroyed(Component* c) {
     c->destroyed_ = true;
+    Lifetimes::End(c->lifeSlot_);
     if (c->on_) {
         c->on_ = false;
         c->OnDisable();
@@ -143,6 +145,14 @@ void World::Collect() {
     std::erase_if(pending_, [&](Component* c) { return dead(c) && c->freed(); });
     graveyard_.clear();
     objectGraveyard_.clear();
+}
+
+void World::Renew(GameObject* go) {
+    if (!go || go->destroyed_) return;
+    Lifetimes::Renew(go->lifeSlot_);
+    for (auto& c : go->components_) Lifetimes::Renew(c->lifeSlot_);
+    for (Subsystem* s : subsystems_) s->OnObjectRenewed(go);
+    for (Transform* child : go->transform_.children()) Renew(child->gameObject());
 }
 
 void World::UnloadScene(int scene) {

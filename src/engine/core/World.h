@@ -33,6 +33,8 @@ public:
     virtual void Render() {}
     // An object is about to be freed (end of frame or DestroyImmediate).
     virtual void OnObjectFreed(GameObject* go) { (void)go; }
+    // An object (one of a subtree) starts a new life from a pool: what it had going is over.
+    virtual void OnObjectRenewed(GameObject* go) { (void)go; }
 };
 
 class World {
@@ -55,6 +57,9 @@ public:
     // Frees at once. Pointers to the object held elsewhere become invalid.
     void DestroyImmediate(GameObject* go);
     void DestroyImmediate(Component* c);
+    // A pool hands the object out or takes it back: every Ref to it, its descendants or their
+    // components goes stale, and subsystems drop what they held for them (tweens).
+    void Renew(GameObject* go);
     // Destroys every object of a scene (immediately).
     void UnloadScene(int scene);
     void Clear();

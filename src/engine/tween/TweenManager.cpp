@@ -132,6 +132,7 @@ int TweenManager::activeCount() const {
 }
 
 void TweenManager::OnObjectFreed(GameObject* go) {
+    if (active_.empty()) return;
     const Transform* t = go->transform();
     // Compares pointers only: the transforms of earlier freed objects must not be read.
     for (auto& up : records_) {
