@@ -98,9 +98,13 @@ void GuyController::doStart() {
 void GuyController::doReset(bool InGame) {
     if (InGame && UpgradeEffect) UpgradeEffect->Play();
     doStart();
-    // A new life: the gates this instance passed in its last one are not this guy's.
+    // A new life: the gates this instance passed in its last one are not this guy's, nor its
+    // pushes and clocks.
     dublicatorsIds.clear();
     dubNumbs = 0;
+    EdgeAvoidingForce = Vector2(0.0f);
+    checkTime = 0.0f;
+    detectTime = 0.0f;
     // The visual children are put back whatever tween was cut short by the last death.
     if (FallAnimation) {
         FallAnimation->transform->SetLocalScale(Vector3(1.0f));

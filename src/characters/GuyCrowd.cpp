@@ -11,6 +11,8 @@
 #include "engine/core/Pool.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/input/Touch.h"
 #include "engine/core/Trace.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Plane.h"
@@ -41,6 +43,25 @@ void GuyCrowd::Update() {
         isDirty = false;
         ReinstatiteComponents();
     }
+    StallUpdate(Time::deltaTime);
+}
+
+void GuyCrowd::StallUpdate(float dt) {
+    GameManager* gm = GameManager::Instance;
+    if (!gm || !gm->onGame || StallSeconds <= 0.0f) {
+        stallTime = 0.0f;
+        return;
+    }
+    bool busy = !Touch::activeFingers().empty();
+    for (size_t i = 0; i < guys.size() && !busy; ++i) {
+        const GuyController* g = guys[i];
+        busy = g->isMoving || g->isFighting || g->isPushing || g->isInHole;
+    }
+    stallTime = busy ? 0.0f : stallTime + dt;
+    if (stallTime < StallSeconds) return;
+    stallTime = 0.0f;
+    Debug::Log("the crowd has stalled");
+    gm->GameOver();
 }
 
 // [SECTION] membership
@@ -68,9 +89,15 @@ ObjectPool* GuyCrowd::GuyPool() {
 
 void GuyCrowd::ReCreate(int count, bool InGame) {
     ReinstatiteComponents();
-    int d = count - guysCount();
     ObjectPool* pool = GuyPool();
     if (!pool) return;
+    if (!InGame) {
+        // A new start crowd: survivors of the last level would bring their speed, pose and
+        // contacts along, so every guy goes back and the crowd is taken fresh.
+        for (GuyController* g : guys) pool->Return(g->gameObject);
+        guys.clear();
+    }
+    int d = count - guysCount();
     if (d > 0) {
         for (int i = 0; i < d; ++i) {
             GameObject* go = pool->Take(transform);
@@ -126,6 +153,7 @@ void GuyCrowd::OnGuyDestroyed(GuyController* guyController) {
 
 void GuyCrowd::reset() {
     crowdPosition = StartCrowdPosition;
+    stallTime = 0.0f;
     for (GuyController* g : guys)
         if (g && !g->IsDestroyed()) g->doReset(false);
     // Between levels, not in play: fill the pool the level's deaths will draw their splats from.
@@ -222,6 +250,7 @@ void GuyCrowd::Reflect(Reflector& r) {
     r("RowCount", RowCount);
     r("CollumeCount", CollumeCount);
     r("PoolPreload", PoolPreload);
+    r("StallSeconds", StallSeconds);
 }
 
 }  // namespace burrow

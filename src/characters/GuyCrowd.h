@@ -2,7 +2,8 @@
 // grows and shrinks in play without creating or destroying anything. It keeps the live list and
 // announces its size, lays the start crowd out in a grid, tracks the highest point reached (the
 // camera follows it), and answers which guy is nearest to a point. An empty crowd at a refresh
-// loses the level.
+// loses the level, and so does a stalled one: in play, with no finger on the screen, no guy
+// moving, fighting, pushing or inside a hole for StallSeconds in a row.
 #pragma once
 
 #include <vector>
@@ -35,6 +36,7 @@ public:
     // Guys made when the pool is first created, so gates never have to make one in play: the cap
     // plus one gate's worth of copies.
     int PoolPreload = 210;
+    float StallSeconds = 10.0f;  // of stalled play before the level is lost; 0 never
 
     // Run-time state.
     std::vector<GuyController*> guys;          // live guys at the last refresh, hierarchy order
@@ -42,6 +44,7 @@ public:
     bool isDirty = false;
     Vector3 StartCrowdPosition{0.0f};
     Vector3 crowdPosition{0.0f};  // x, z fixed at start; y the highest guy position reached
+    float stallTime = 0.0f;       // seconds the crowd has stood idle with no finger down
 
     GuyCrowd();
 
@@ -66,6 +69,8 @@ public:
     void ReRange();
     // Local position of layout slot i.
     Vector3 SlotPosition(int i, float z) const;
+    // Counts stalled play and loses the level once it lasts StallSeconds.
+    void StallUpdate(float dt);
     // The guy pool, created (and preloaded) if missing; null without a template or pools.
     ObjectPool* GuyPool();
 

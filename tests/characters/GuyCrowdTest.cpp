@@ -18,19 +18,27 @@ protected:
     }
 };
 
-TEST_F(CrowdTest, ReCreateGrowsAndShrinksFromTheEnd) {
+// A level starts with a fresh crowd: the last level's survivors must not bring their speed along
+// (a crowd that came off a bonus level fast ran past its first gates).
+TEST_F(CrowdTest, ReCreateForALevelStartLaysOutAFreshCrowdAtRest) {
     crowd->ReCreate(5, false);
     ASSERT_EQ(crowd->guysCount(), 5);
-    std::vector<GuyController*> first = crowd->guys;
-    crowd->ReCreate(3, false);
-    ASSERT_EQ(crowd->guysCount(), 3);
-    // The last two in hierarchy order went back to the pool; the rest are laid out again.
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(crowd->guys[static_cast<size_t>(i)], first[static_cast<size_t>(i)]);
-        EXPECT_EQ(crowd->guys[static_cast<size_t>(i)]->transform->localPosition(), crowd->SlotPosition(i, 0.0f));
+    Frame();
+    for (GuyController* g : crowd->guys) {
+        g->m_Rigid->SetVelocity(Vector2(0.0f, 12.0f));
+        g->isPushing = true;
     }
-    EXPECT_FALSE(first[3]->gameObject->activeSelf());
-    EXPECT_FALSE(first[4]->gameObject->activeSelf());
+    Frame();
+    crowd->ReCreate(3, false);
+    Frame();
+    ASSERT_EQ(crowd->guysCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        GuyController* g = crowd->guys[static_cast<size_t>(i)];
+        EXPECT_EQ(g->m_Rigid->velocity(), Vector2(0.0f)) << "guy " << i;
+        EXPECT_FALSE(g->isPushing);
+        EXPECT_NEAR(g->transform->localPosition().x, crowd->SlotPosition(i, 0.0f).x, 1e-4f);
+    }
+    EXPECT_EQ(crowd->GuyPool()->countActive(), 3);
     crowd->ReCreate(12, false);
     ASSERT_EQ(crowd->guysCount(), 12);
     for (int i = 0; i < 12; ++i)

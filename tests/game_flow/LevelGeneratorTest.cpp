@@ -257,18 +257,16 @@ TEST(DifficultyFactorTest, StaysInsideEachRange) {
 
 class GuyCrowdTest : public LevelGeneratorTest {};
 
-TEST_F(GuyCrowdTest, ReCreateTrimsFromTheEndAndLaysOutTheGrid) {
+TEST_F(GuyCrowdTest, ReCreateLaysOutTheGridAndReturnsTheRest) {
     GuyCrowd* crowd = gen->guyCrowd;
     crowd->ReCreate(12, false);
     ASSERT_EQ(crowd->guysCount(), 12);
     GuyController* eleventh = crowd->guys[10];
     EXPECT_FLOAT_EQ(eleventh->transform->localPosition().x, -12.5f);
     EXPECT_FLOAT_EQ(eleventh->transform->localPosition().y, -2.5f);
-    GuyController* last = crowd->guys[11];
     crowd->ReCreate(5, false);
     EXPECT_EQ(crowd->guysCount(), 5);
-    EXPECT_FALSE(last->gameObject->activeSelf());
-    EXPECT_TRUE(eleventh->gameObject->activeSelf() == false);
+    EXPECT_EQ(crowd->GuyPool()->countActive(), 5);
     EXPECT_EQ(trace.Events("guys").back()["count"], 5);
 }
 
