@@ -31,6 +31,11 @@ int main(int argc, char** argv) {
     std::string size;
     cli.add_option("--size", size, "screen size WxH in pixels (default 1080x1920)");
     cli.add_option("--assets", o.assets, "asset folder (default: the one beside the build)");
+    burrow::RouteBotOptions bot;
+    cli.add_option("--idle-every", bot.idleEvery, "with --autoplay, idle through every K-th play so it is lost")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--level-frames", o.levelFrames, "stop when one level lasts this many frames (default 36000)")
+        ->check(CLI::PositiveNumber);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -75,7 +80,8 @@ int main(int argc, char** argv) {
     burrow::RunnerHooks::playing = burrow::GamePlaying;
     burrow::RunnerHooks::rebuildCount = burrow::GameRebuildCount;
     burrow::RunnerHooks::timings = burrow::GameTimings;
-    burrow::RouteBot::Install();
+    burrow::RunnerHooks::memory = burrow::GameMemory;
+    burrow::RouteBot::Install(bot);
     burrow::Application app(o);
     return app.Run();
 }

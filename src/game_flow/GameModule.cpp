@@ -80,6 +80,11 @@ void GameTimings(TraceFields& out) {
     for (double ms : GameManager::levelBuildMs) out["build_ms"].push_back(std::round(ms * 1000.0) / 1000.0);
 }
 
+void GameMemory(TraceFields& out) {
+    out["level"] = GameManager::Instance ? GameManager::Instance->currentLevelIndex : -1;
+    out["queued_actions"] = static_cast<int>(GameManager::SecenceFireFuntions.size());
+}
+
 void GameDump(TraceFields& out) {
     DumpField(out);
     World* w = World::current();

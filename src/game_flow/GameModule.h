@@ -21,5 +21,7 @@ void GameDump(TraceFields& out);
 bool GamePlaying();
 int64_t GameRebuildCount();
 void GameTimings(TraceFields& out);
+// The level just played, and the game's own lists that a campaign must not grow.
+void GameMemory(TraceFields& out);
 
 }  // namespace burrow

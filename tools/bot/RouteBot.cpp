@@ -21,8 +21,8 @@ namespace {
 constexpr int kFinger = 0;
 }
 
-void RouteBot::Install() {
-    auto bot = std::make_shared<RouteBot>();
+void RouteBot::Install(RouteBotOptions options) {
+    auto bot = std::make_shared<RouteBot>(options);
     RunnerHooks::autoplayStep = [bot] { bot->Step(); };
 }
 
@@ -50,6 +50,7 @@ void RouteBot::Step() {
             break;
         case Phase::Digging: Dig(); break;
         case Phase::Done: Tap(); break;
+        case Phase::Idle: Release(); break;
     }
 }
 
@@ -77,6 +78,13 @@ void RouteBot::Begin() {
     finger_ = route_.points.front().position;
     next_ = 1;
     Press(finger_);
+    ++plays_;
+    if (options_.idleEvery > 0 && plays_ % options_.idleEvery == 0) {
+        // The touch starts play; the finger lifts in the next frame and never comes back.
+        Trace::Emit("bot_idle", TraceFields{{"play", plays_}});
+        phase_ = Phase::Idle;
+        return;
+    }
     phase_ = Phase::Digging;
 }
 

@@ -14,6 +14,8 @@ struct RouteBotOptions {
     float speed = 0.35f;      // finger travel per frame (world units)
     int settleFrames = 15;    // frames the start screen is left before the first touch
     int tapPeriod = 5;        // frames between taps during the push
+    int idleEvery = 0;        // every this many plays (restarts count) the bot only starts play
+                              // and then idles, so the level is lost; 0 never
 };
 
 class RouteBot {
@@ -23,10 +25,10 @@ public:
     void Step();
 
     // Installs a bot as the runner's autoplay step.
-    static void Install();
+    static void Install(RouteBotOptions options = {});
 
 private:
-    enum class Phase { Waiting, Digging, Done };
+    enum class Phase { Waiting, Digging, Done, Idle };
     bool LevelReady() const;
     void Begin();
     void Dig();
@@ -48,6 +50,7 @@ private:
     int settle_ = 0;
     int tapClock_ = 0;
     int section_ = -2;       // the last section reported to the trace
+    int plays_ = 0;          // levels begun, restarts included
 };
 
 }  // namespace burrow

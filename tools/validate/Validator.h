@@ -27,6 +27,21 @@ struct ValidateOptions {
     bool autoplay = true;  // the route bot plays each level; false only builds it
     int frames = 7200;     // runner frames per level; the loading screen alone takes 3 s
     int jobs = 0;          // runners at once; 0: one per core
+    // Campaigns instead of single levels: one game per seed plays levels 0..levels-1 in order,
+    // continuing after each win and restarting after each loss, as a player does.
+    bool chain = false;
+    int idleEvery = 7;     // in a campaign the bot idles through every this many plays, to lose
+};
+
+// One seed's campaign.
+struct CampaignResult {
+    unsigned seed = 0;
+    int levelsWon = 0;
+    int restarts = 0;
+    long rssEarlyKb = 0;  // resident memory after level 5 (0: not reached)
+    long rssLateKb = 0;   // after the last level
+    int frames = 0;
+    std::string reason;   // the runner's exit reason
 };
 
 // What the route bot made of one level with one seed.
@@ -54,6 +69,7 @@ public:
     static int ErrorCount(const std::vector<Finding>& findings);
     // The bot's verdicts from the last Run, by level then seed; empty without autoplay.
     const std::vector<BotResult>& botResults() const { return bot_; }
+    const std::vector<CampaignResult>& campaigns() const { return campaigns_; }
     // The verdicts as a table: one line per level with a column per seed, and a total.
     static std::string BotTable(const std::vector<BotResult>& results);
 
@@ -66,10 +82,14 @@ private:
     void CheckSection(const std::string& assetPath);
     void CheckLevelRecords();
     void CheckLevelBuilds();
+    void CheckCampaigns();
+    // How the level ends when played alone with `seed` in a fresh game: "won", "lost" or "never ended".
+    std::string PlayAlone(int level, unsigned seed) const;
 
     ValidateOptions options_;
     std::vector<Finding> findings_;
     std::vector<BotResult> bot_;
+    std::vector<CampaignResult> campaigns_;
     int gameScene_ = -1;
     FieldSpan field_;
     std::vector<std::string> folders_;  // the five section folders, by difficulty code 0..4

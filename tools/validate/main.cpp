@@ -34,6 +34,9 @@ int main(int argc, char** argv) {
     bool table = false;
     cli.add_flag("--build-only", buildOnly, "only build the levels; the route bot does not play them");
     cli.add_flag("--table", table, "print the route bot's win table");
+    cli.add_flag("--chain", o.chain, "play levels 0..N-1 as one campaign per seed instead of one by one");
+    cli.add_option("--idle-every", o.idleEvery, "in a campaign, the bot idles through every K-th play (default 7)")
+        ->check(CLI::NonNegativeNumber);
     cli.add_flag("--no-levels", noLevels, "skip the level builds");
     cli.add_flag("--errors-only", quiet, "print errors, not warnings");
     try {
@@ -54,6 +57,13 @@ int main(int argc, char** argv) {
         if (!quiet || f.severity == burrow::Finding::Severity::Error) std::printf("%s\n", f.Line().c_str());
     if (table && !validator.botResults().empty())
         std::printf("%s", burrow::ContentValidator::BotTable(validator.botResults()).c_str());
+    for (const burrow::CampaignResult& c : validator.campaigns()) {
+        std::printf("campaign seed %u: %d levels won, %d restarts, %d frames, exit \"%s\"", c.seed, c.levelsWon, c.restarts,
+                    c.frames, c.reason.c_str());
+        if (c.rssEarlyKb > 0 && c.rssLateKb > 0)
+            std::printf(", resident %.1f MB after level 5 and %.1f MB after the last", c.rssEarlyKb / 1024.0, c.rssLateKb / 1024.0);
+        std::printf("\n");
+    }
     std::printf("burrow-validate: %d error%s, %d warning%s\n", errors, errors == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s");
     return errors > 0 ? 1 : 0;
 }

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Pool.h"
 #include "engine/core/Project.h"
+#include "engine/core/Template.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
@@ -24,6 +25,7 @@
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/RenderModule.h"
 #include "engine/settings/Settings.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UIModule.h"
 
@@ -247,6 +249,7 @@ int Application::RunHeadless() {
         if (RunnerHooks::levelEnded && s.endCountdown < 0 && RunnerHooks::levelEnded()) s.endCountdown = kFramesAfterLevelEnd;
         if (s.endCountdown > 0 && --s.endCountdown == 0) {
             s.endCountdown = -1;
+            if (o.timings) EmitMemory();
             if (++s.levelsDone >= o.levels) {
                 if (o.frames <= 0 || o.levelsGiven) reason = "levels";
             } else {
@@ -256,7 +259,7 @@ int Application::RunHeadless() {
         }
         if (o.frames > 0) {
             if (s.frame >= o.frames) reason = "frames";
-        } else if (reason.empty() && s.framesThisLevel >= kMaxFramesPerLevel) {
+        } else if (reason.empty() && s.framesThisLevel >= o.levelFrames) {
             reason = "frame_limit";
         }
     }
@@ -276,6 +279,33 @@ double Quantile(std::vector<double> v, double q) {
 }
 double Ms3(double v) { return std::round(v * 1000) / 1000; }
 }  // namespace
+
+namespace {
+// Resident set size of this process in KiB; 0 where the system does not say.
+long ResidentKb() {
+    long pages = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+}  // namespace
+
+void Application::EmitMemory() {
+    TraceFields f = TraceFields::object();
+    f["rss_kb"] = ResidentKb();
+    f["objects"] = s_->world->objectCount();
+    f["tweens"] = TweenManager::Instance().activeCount();
+    f["pools"] = TraceFields::array();
+    if (Pools* pools = Pools::Instance())
+        for (const auto& p : pools->all())
+            f["pools"].push_back(TraceFields{{"name", p->prototype() ? p->prototype()->path : std::string()},
+                                             {"size", p->countAll()},
+                                             {"active", p->countActive()}});
+    if (RunnerHooks::memory) RunnerHooks::memory(f);
+    Trace::Emit("memory", f);
+}
 
 void Application::EmitTimings() {
     const State& s = *s_;

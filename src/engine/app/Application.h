@@ -31,6 +31,8 @@ private:
     void WriteDump();
     void EmitFrameStats(double updateMs, double physicsMs, double maxMs);
     void EmitTimings();
+    // --timings: after each level, the resident memory and the game's own figures.
+    void EmitMemory();
 
     RunOptions options_;
     std::unique_ptr<State> s_;

@@ -25,6 +25,7 @@ struct RunOptions {
     int width = 1080;
     int height = 1920;
     std::string assets;      // asset root override
+    int levelFrames = 36000;  // a level lasting this many frames ends the run (without --frames)
 };
 
 }  // namespace burrow

@@ -28,6 +28,8 @@ struct RunnerHooks {
     static std::function<void(TraceFields& out)> timings;
     // Field chunk rebuilds since start, for the --timings rate.
     static std::function<int64_t()> rebuildCount;
+    // Adds the game's own memory figures (the level, scene objects, pools) to a memory line.
+    static std::function<void(TraceFields& out)> memory;
 };
 
 }  // namespace burrow

@@ -74,6 +74,7 @@ public:
     // Returns the object to whichever pool made it; false when no pool did.
     bool Return(GameObject* go);
     void Clear();
+    const std::vector<std::unique_ptr<ObjectPool>>& all() const { return pools_; }
 
     void OnObjectFreed(GameObject* go) override;
 

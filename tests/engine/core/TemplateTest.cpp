@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/core/Pool.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Project.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
@@ -235,3 +236,25 @@ TEST_F(TemplateTest, PoolsHandOutAndTakeBackWithoutCreating) {
     GameObject* fresh = pool->Take();
     EXPECT_FALSE(fresh->IsDestroyed());
 }
+
+namespace {
+// A new life from a pool: placed before it wakes, parked in the pose it was made with, and no
+// reference to the last life reaches it.
+TEST_F(TemplateTest, EveryTakeAndReturnStartsANewLifeInTheMadePose) {
+    Write("templates/Guy", R"({"name": "Guy", "transform": {"position": [0, 1, 0]}, "components": [{"type": "Gadget"}]})");
+    Pools pools(&world);
+    GameObject* holder = world.CreateObject("holder");
+    ObjectPool* pool = pools.Get(1, Template::Load("templates/Guy"), holder->transform(), 1);
+    GameObject* crowd = world.CreateObject("crowd");
+    GameObject* a = pool->Take(crowd->transform(), Vector3(4, 5, 0), Quaternion(1, 0, 0, 0));
+    EXPECT_EQ(a->transform()->position(), Vector3(4, 5, 0));
+    Ref<Gadget> lastLife(a->GetComponent<Gadget>());
+    a->transform()->SetLocalScale(Vector3(0.0f));
+    pool->Return(a);
+    EXPECT_FALSE(lastLife);
+    EXPECT_EQ(a->transform()->localPosition(), Vector3(0, 1, 0));
+    EXPECT_EQ(a->transform()->localScale(), Vector3(1.0f));
+    EXPECT_EQ(pool->Take(crowd->transform()), a);
+    EXPECT_FALSE(lastLife);  // the same instance, but not the same guy
+}
+}  // namespace
