@@ -176,3 +176,51 @@ TEST_F(RunnerTest, ExplicitLevelsEndARunBeforeItsFrameCap) {
     int frames = std::stoi(last.substr(last.find("\"frames\": ") + 10));
     EXPECT_LT(frames, 20000);
 }
+
+// Level pairs that once failed only when played in a row, each for a different thing the first
+// level left behind: the destroyed boss part's crowd read by the next build (a crash), a pooled guy
+// whose body woke where its last life ended (the crowd seemed to leap up the course), survivors
+// that brought a bonus level's speed into the next start crowd, and locks on enemies of a past life.
+struct LevelPair {
+    int level;
+    int seed;
+};
+
+class LevelPairTest : public RunnerTest, public ::testing::WithParamInterface<LevelPair> {};
+
+TEST_P(LevelPairTest, BothLevelsOfThePairAreWon) {
+    const LevelPair p = GetParam();
+    Result r = RunBurrow("--headless --autoplay --levels 2 --level-frames 7200 --level " + std::to_string(p.level) +
+                         " --seed " + std::to_string(p.seed) + " --trace -");
+    ASSERT_EQ(r.status, 0) << "the run crashed";
+    size_t wins = 0;
+    for (size_t at = r.out.find(R"("event": "win")"); at != std::string::npos; at = r.out.find(R"("event": "win")", at + 1)) ++wins;
+    EXPECT_EQ(wins, 2u);
+    EXPECT_NE(r.out.find(R"("level_built", "index": )" + std::to_string(p.level + 1)), std::string::npos);
+    EXPECT_NE(r.out.find(R"("reason": "levels")"), std::string::npos) << r.out.substr(r.out.size() > 300 ? r.out.size() - 300 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(InARow, LevelPairTest,
+                         ::testing::Values(LevelPair{8, 12}, LevelPair{15, 12}, LevelPair{24, 1}, LevelPair{40, 21}),
+                         [](const ::testing::TestParamInfo<LevelPair>& i) {
+                             return "Level" + std::to_string(i.param.level) + "Seed" + std::to_string(i.param.seed);
+                         });
+
+// A stroke straight down level 1 leaves the crowd resting on a shelf: once it has stood still for
+// 10 s with no finger down the level is lost, and the failed screen offers the restart.
+TEST_F(RunnerTest, ACrowdThatStandsStillWithNoFingerDownLosesTheLevel) {
+    std::ofstream in(dir_ / "straight.jsonl");
+    in << R"({"frame": 200, "finger": "down", "world": [0, 2]})" "\n";
+    for (int f = 201; f <= 1360; ++f)
+        in << R"({"frame": )" << f << R"(, "finger": "move", "world": [0.0, )" << 2.0 + 0.05 * (f - 200) << "]}\n";
+    in << R"({"frame": 1361, "finger": "up"})" "\n";
+    in.close();
+    Result r = RunBurrow("--headless --size 540x960 --level 1 --frames 3000 --input " + (dir_ / "straight.jsonl").string() +
+                         " --trace -");
+    ASSERT_EQ(r.status, 0);
+    size_t stalled = r.out.find("the crowd has stalled");
+    ASSERT_NE(stalled, std::string::npos);
+    EXPECT_NE(r.out.find(R"("event": "game_over")", stalled), std::string::npos);
+    EXPECT_NE(r.out.find(R"("event": "panel", "name": "failed")", stalled), std::string::npos);
+    EXPECT_EQ(r.out.find(R"("event": "win")"), std::string::npos);
+}

@@ -304,6 +304,24 @@ TEST_F(TweenTest, DestroyedTargetsStopTheirTweensWithoutTouchingThem) {
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
+// A pooled object going back (or out again) starts a new life: what its last life had running
+// must not move it, nor call back into it.
+TEST_F(TweenTest, ANewLifeFromAPoolEndsTheTweensOfTheLastOne) {
+    Transform* guy = Make("Guy");
+    Transform* bone = world.CreateObject("Bone", guy)->transform();
+    bool called = false;
+    Tween move = Tweens::Move(bone, {5, 0, 0}, 1.0f);
+    Tween linked = Tweens::DelayedCall(0.5f, [&] { called = true; }).SetLink(guy->gameObject());
+    Frames(2);
+    world.Renew(guy->gameObject());
+    EXPECT_FALSE(move.IsActive());
+    EXPECT_FALSE(linked.IsActive());
+    const Vector3 at = bone->position();
+    Frames(60);
+    EXPECT_EQ(bone->position(), at);
+    EXPECT_FALSE(called);
+}
+
 TEST_F(TweenTest, ATargetFreedInsideACallbackIsSafe) {
     Transform* victim = Make("Victim");
     Tween moving = Tweens::Move(victim, {3, 0, 0}, 1.0f);
