@@ -40,12 +40,14 @@ void UIManager::Start() { QuaysideMax::ShowBannerAd(); }
 void UIManager::OnEnable() {
     if (goOnGameButton) goOnGameButton->onClick.Add(this, &UIManager::_GoOnGame);
     if (restartButton) restartButton->onClick.Add(this, &UIManager::_RestartButton);
+    if (inGameRestartButton) inGameRestartButton->onClick.Add(this, &UIManager::_InGameRestartButton);
     if (continueButton) continueButton->onClick.Add(this, &UIManager::_ContinueButton);
 }
 
 void UIManager::OnDisable() {
     if (goOnGameButton) goOnGameButton->onClick.Remove(this, &UIManager::_GoOnGame);
     if (restartButton) restartButton->onClick.Remove(this, &UIManager::_RestartButton);
+    if (inGameRestartButton) inGameRestartButton->onClick.Remove(this, &UIManager::_InGameRestartButton);
     if (continueButton) continueButton->onClick.Remove(this, &UIManager::_ContinueButton);
 }
 
@@ -199,6 +201,10 @@ void UIManager::_RestartButton() {
     if (GameManager::Instance) GameManager::Instance->Restart();
 }
 
+void UIManager::_InGameRestartButton() {
+    if (GameManager::Instance && GameManager::Instance->onGame) GameManager::Instance->Restart();
+}
+
 void UIManager::_ContinueButton() {
     Show(complete_Panel, false);
     if (GameManager::Instance) GameManager::Instance->NextLevel();
@@ -233,6 +239,7 @@ void UIManager::Reflect(Reflector& r) {
     r("mysterioBoxes", mysterioBoxes);
     r("goOnGameButton", goOnGameButton);
     r("restartButton", restartButton);
+    r("inGameRestartButton", inGameRestartButton);
     r("continueButton", continueButton);
     r("playerName", playerName);
 }

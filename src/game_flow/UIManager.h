@@ -52,6 +52,7 @@ public:
     GameObject* mysterioBoxes = nullptr;  // the mystery boxes' object
     Button* goOnGameButton = nullptr;
     Button* restartButton = nullptr;
+    Button* inGameRestartButton = nullptr;  // a corner of the in-game screen: start this level again
     Button* continueButton = nullptr;
     std::string playerName = "Player";
 
@@ -80,6 +81,8 @@ public:
 
     void _GoOnGame();
     void _RestartButton();
+    // During play only: a won level stays won, a lost one has the failed panel's own restart.
+    void _InGameRestartButton();
     void _ContinueButton();
 
     // Whether a level's end screen is up (for the runner).

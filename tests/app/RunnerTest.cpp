@@ -224,3 +224,34 @@ TEST_F(RunnerTest, ACrowdThatStandsStillWithNoFingerDownLosesTheLevel) {
     EXPECT_NE(r.out.find(R"("event": "panel", "name": "failed")", stalled), std::string::npos);
     EXPECT_EQ(r.out.find(R"("event": "win")"), std::string::npos);
 }
+
+// The in-game screen's corner button starts the level again, as the failed panel's restart does:
+// the same layout, the start panel, nothing won or lost.
+TEST_F(RunnerTest, TheInGameRestartReplaysTheLevel) {
+    // Where the button is, as the dump tells a script.
+    std::ofstream(dir_ / "start.jsonl") << R"({"frame": 300, "finger": "down", "x": 540, "y": 900})" "\n"
+                                        << R"({"frame": 305, "finger": "up"})" "\n";
+    ASSERT_EQ(RunBurrow("--headless --level 1 --frames 360 --input " + (dir_ / "start.jsonl").string() + " --dump " +
+                        (dir_ / "d.json").string()).status, 0);
+    std::string dump = ReadFile(dir_ / "d.json");
+    size_t at = dump.find(R"("path":"Canvas/InGame/Restart")");
+    ASSERT_NE(at, std::string::npos) << dump.substr(dump.find("\"ui\""));
+    size_t rect = dump.find(R"("rect":[)", at) + 8;
+    float x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(dump.c_str() + rect, "%f,%f,%f,%f", &x, &y, &w, &h), 4);
+    std::ofstream in(dir_ / "restart.jsonl");
+    in << R"({"frame": 300, "finger": "down", "x": 540, "y": 900})" "\n" << R"({"frame": 305, "finger": "up"})" "\n";
+    in << R"({"frame": 400, "finger": "down", "x": )" << x + w / 2 << R"(, "y": )" << y + h / 2 << "}\n";
+    in << R"({"frame": 402, "finger": "up"})" "\n";
+    in.close();
+    Result r = RunBurrow("--headless --level 1 --frames 500 --input " + (dir_ / "restart.jsonl").string() + " --trace -");
+    ASSERT_EQ(r.status, 0);
+    size_t first = r.out.find(R"("event": "level_built", "index": 1)");
+    ASSERT_NE(first, std::string::npos);
+    size_t second = r.out.find(R"("event": "level_built", "index": 1)", first + 1);
+    ASSERT_NE(second, std::string::npos) << "the restart built the level again";
+    auto sections = [&](size_t from) { size_t s = r.out.find("\"sections\"", from); return r.out.substr(s, r.out.find(']', s) - s); };
+    EXPECT_EQ(sections(first), sections(second));
+    EXPECT_NE(r.out.find(R"("event": "panel", "name": "start")", second), std::string::npos);
+    EXPECT_EQ(r.out.find(R"("event": "game_over")"), std::string::npos);
+}

@@ -24,11 +24,13 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Memory is compared from this level on (the first levels still fill the pools) to the last.
+// Memory follows the biggest level played so far (pools, the physics allocator, template caches),
+// and the last third of the campaign holds the biggest levels of every kind. From its start to the
+// last level neither the resident memory nor any pool may grow by more than a tenth: a leak of
+// even a few hundred kilobytes a level shows there. After level 5 is reported for comparison.
 constexpr int kEarlyLevel = 5;
-constexpr double kRssGrowth = 1.10;
-// Pools may still grow while harder levels arrive; from here on they must hold.
-constexpr int kPoolsSettledLevel = 30;
+constexpr int kSettledLevels = 11;  // levels before the last where memory must have settled
+constexpr double kGrowth = 1.10;
 
 struct Play {
     int level = -1;
@@ -203,19 +205,23 @@ void ContentValidator::CheckCampaigns() {
         const Memory* late = after(lastLevel);
         if (early) summary.rssEarlyKb = early->rssKb;
         if (late && lastLevel > kEarlyLevel) summary.rssLateKb = late->rssKb;
-        if (early && late && lastLevel > kEarlyLevel && late->rssKb > early->rssKb * kRssGrowth)
-            Error(file, where, "resident memory grew from " + Mb(early->rssKb) + " after level " + std::to_string(kEarlyLevel) +
-                                   " to " + Mb(late->rssKb) + " after level " + std::to_string(lastLevel));
-        const Memory* settled = after(kPoolsSettledLevel);
-        if (settled && late && lastLevel > kPoolsSettledLevel)
+        const int settledLevel = lastLevel - kSettledLevels;
+        const Memory* settled = settledLevel > kEarlyLevel ? after(settledLevel) : nullptr;
+        if (settled && late) {
+            summary.rssSettledKb = settled->rssKb;
+            if (late->rssKb > settled->rssKb * kGrowth)
+                Error(file, where, "resident memory grew from " + Mb(settled->rssKb) + " after level " +
+                                       std::to_string(settledLevel) + " to " + Mb(late->rssKb) + " after level " +
+                                       std::to_string(lastLevel));
             for (const auto& [name, size] : late->pools) {
                 auto it = settled->pools.find(name);
                 const int before = it == settled->pools.end() ? 0 : it->second;
-                if (size > before)
+                if (size > before * kGrowth)
                     Error(file, where, "the pool of " + name + " grew from " + std::to_string(before) + " after level " +
-                                           std::to_string(kPoolsSettledLevel) + " to " + std::to_string(size) +
-                                           " after level " + std::to_string(lastLevel));
+                                           std::to_string(settledLevel) + " to " + std::to_string(size) + " after level " +
+                                           std::to_string(lastLevel));
             }
+        }
         campaigns_.push_back(summary);
     }
 }

@@ -39,6 +39,7 @@ struct CampaignResult {
     int levelsWon = 0;
     int restarts = 0;
     long rssEarlyKb = 0;  // resident memory after level 5 (0: not reached)
+    long rssSettledKb = 0;  // eleven levels before the last
     long rssLateKb = 0;   // after the last level
     int frames = 0;
     std::string reason;   // the runner's exit reason

@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
         std::printf("campaign seed %u: %d levels won, %d restarts, %d frames, exit \"%s\"", c.seed, c.levelsWon, c.restarts,
                     c.frames, c.reason.c_str());
         if (c.rssEarlyKb > 0 && c.rssLateKb > 0)
-            std::printf(", resident %.1f MB after level 5 and %.1f MB after the last", c.rssEarlyKb / 1024.0, c.rssLateKb / 1024.0);
+            std::printf(", resident %.1f MB after level 5, %.1f MB eleven levels before the last, %.1f MB after the last",
+                        c.rssEarlyKb / 1024.0, c.rssSettledKb / 1024.0, c.rssLateKb / 1024.0);
         std::printf("\n");
     }
     std::printf("burrow-validate: %d error%s, %d warning%s\n", errors, errors == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s");

@@ -27,6 +27,9 @@
 #include "engine/settings/Settings.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenModule.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIModule.h"
 
 namespace burrow {
@@ -325,6 +328,19 @@ void Application::WriteDump() {
     if (options_.dump.empty()) return;
     TraceFields d = {{"chunks", TraceFields::array()}, {"guys", TraceFields::array()}, {"enemies", TraceFields::array()}};
     RunnerHooks::dump(d);
+    // Every button a finger could see, so a script can tap one by name.
+    d["ui"] = TraceFields::array();
+    for (Button* b : s_->world->FindObjectsOfType<Button>()) {
+        if (CanvasGroup::AlphaAt(b->transform) <= 0.0f) continue;
+        const Rect r = b->GetComponent<RectTransform>() ? b->GetComponent<RectTransform>()->GetWorldRect() : Rect{};
+        auto px = [](float v) { return std::round(double(v) * 10.0) / 10.0; };
+        std::string path = b->gameObject->name;
+        for (const Transform* t = b->transform->parent(); t && t->parent(); t = t->parent()) path = t->gameObject()->name + "/" + path;
+        d["ui"].push_back(TraceFields{{"name", b->gameObject->name},
+                                      {"path", path},
+                                      {"rect", TraceFields::array({px(r.x), px(r.y), px(r.width), px(r.height)})},
+                                      {"interactable", b->IsInteractable()}});
+    }
     std::ofstream out(options_.dump);
     if (!out) {
         std::fprintf(stderr, "burrow: cannot write the dump file %s\n", options_.dump.c_str());

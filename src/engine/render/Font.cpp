@@ -35,6 +35,7 @@ constexpr CodeRange kRanges[] = {
     {0x2026, 1},  // ellipsis
     {0x20AC, 1},  // euro
     {0x2190, 4},  // arrows
+    {0x21BB, 1},  // clockwise open circle arrow (restart)
     {0x2605, 2},  // stars
 };
 

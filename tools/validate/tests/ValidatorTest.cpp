@@ -276,6 +276,51 @@ TEST(ContentValidator, ALevelTheBotCannotWinNamesLevelSeedAndSection) {
     EXPECT_NE(table.find("won 0 of 2"), std::string::npos) << table;
 }
 
+std::vector<Finding> PlayCampaign(ContentValidator& v, const std::string& root, int levels, int idleEvery) {
+    ValidateOptions o;
+    o.assets = root;
+    o.levels = levels;
+    o.runner = BURROW_RUNNER_EXE;
+    o.seeds = {1};
+    o.frames = 2400;
+    o.chain = true;
+    o.idleEvery = idleEvery;
+    v = ContentValidator(o);
+    return v.Run();
+}
+
+// Every second play is idled away: each must be lost, restarted, replayed with its layout and won.
+TEST(ContentValidator, ACampaignContinuesAfterWinsAndReplaysAfterALoss) {
+    AssetCopy a;
+    TutorialOf(a, "");
+    ContentValidator v({});
+    std::vector<std::string> errors = Lines(PlayCampaign(v, a.root(), 3, 2), Finding::Severity::Error);
+    EXPECT_TRUE(errors.empty()) << Joined(errors);
+    ASSERT_EQ(v.campaigns().size(), 1u);
+    const CampaignResult& c = v.campaigns().front();
+    EXPECT_EQ(c.levelsWon, 3);
+    EXPECT_EQ(c.restarts, 2);
+    EXPECT_EQ(c.reason, "levels");
+}
+
+TEST(ContentValidator, ACampaignNamesTheLevelItCannotGetPast) {
+    AssetCopy a;
+    std::vector<std::string> stems;
+    for (const auto& e : fs::directory_iterator(a.root() + "/resources/SectionPartsTutorial")) stems.push_back(e.path().stem().string());
+    std::sort(stems.begin(), stems.end());
+    ASSERT_GE(stems.size(), 3u);
+    // Level 0 is built from parts 0 and 1, level 1 from parts 1 and 2: only level 1 is walled off.
+    TutorialOf(a, stems[2]);
+    ContentValidator v({});
+    std::vector<std::string> errors = Lines(PlayCampaign(v, a.root(), 3, 0), Finding::Severity::Error);
+    // The bot keeps digging at the wall, so the level never ends, alone as in the campaign.
+    EXPECT_TRUE(HasLine(errors, "seed 1", "level 1 (section " + stems[2] + ") never ended (no result within 2400 frames); alone it is never ended"))
+        << Joined(errors);
+    EXPECT_TRUE(HasLine(errors, "seed 1", "the campaign stopped before winning level 2")) << Joined(errors);
+    ASSERT_EQ(v.campaigns().size(), 1u);
+    EXPECT_EQ(v.campaigns().front().levelsWon, 1);
+}
+
 TEST(ContentValidator, CommandLineExitsNonZeroOnErrors) {
     AssetCopy a;
     a.EmptyFolder("resources/SectionPartsTutorial");
