@@ -122,9 +122,11 @@ void EnemeyCrowd::ReinstatiteComponents() {
         hadEnemies_ = true;
         return;
     }
-    // Only a crowd that had enemies can be wiped out, and only once per filling.
+    // Only a crowd that had enemies can be wiped out, and only once per filling; after a loss it
+    // celebrates nothing.
     if (!gm || !gm->IsGameStarted || !hadEnemies_) return;
     hadEnemies_ = false;
+    if (gm->LevelLost()) return;
     if (withSound && SoundManager::Instance) SoundManager::Instance->PushAudioToPlay(clip::LevelUp, 0);
     if (CoinsManager::Instance) {
         Camera* cam = mainCamera ? mainCamera : Camera::main();

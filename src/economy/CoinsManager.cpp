@@ -91,6 +91,8 @@ void CoinsManager::UpgradesShopUpdated(UpgradeItem upgradesItem) { Multiplie = u
 // [SECTION] balance
 
 void CoinsManager::AddCoins(Vector3 FromPosition, int amount, bool Direct) {
+    // A lost level pays nothing more: not a crowd wiped out after the last guy, not a late pickup.
+    if (GameManager::Instance && GameManager::Instance->LevelLost()) return;
     Debug::Log("from" + std::to_string(amount));
     if (!Direct) amount *= Multiplie;
     LevelCoins += amount;

@@ -65,6 +65,8 @@ public:
     bool IsGameStarted = false;
     bool onGame = false;
     bool IsFinished = false;
+    // Played and lost: from GameOver to the next Reset nothing more is won or paid.
+    bool LevelLost() const { return IsGameStarted && !onGame && !IsFinished; }
     bool OnCached = false;
     float VibrateTime = 0.0f;
     int FrameFireFuntionsFireCount = 0;

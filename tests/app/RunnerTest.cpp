@@ -255,3 +255,16 @@ TEST_F(RunnerTest, TheInGameRestartReplaysTheLevel) {
     EXPECT_NE(r.out.find(R"("event": "panel", "name": "start")", second), std::string::npos);
     EXPECT_EQ(r.out.find(R"("event": "game_over")"), std::string::npos);
 }
+
+// Ten against ten at level 1's final crowd: the last guy dies a moment before the last enemy. The
+// level is lost, and the wiped-out crowd's reward must not be paid over the failed panel.
+TEST_F(RunnerTest, ALostLevelPaysNothingMore) {
+    Result r = RunBurrow("--headless --size 540x960 --seed 1 --level 1 --frames 1700 --input " BURROW_TESTS_DIR
+                         "/app/inputs/level1-tie.jsonl --trace -");
+    ASSERT_EQ(r.status, 0);
+    size_t lost = r.out.find(R"("event": "game_over")");
+    ASSERT_NE(lost, std::string::npos);
+    EXPECT_NE(r.out.find(R"("crowd": "FinalCrowd", "count": 0)", lost), std::string::npos) << "the tie is no longer a tie";
+    EXPECT_EQ(r.out.find(R"("event": "coins")", lost), std::string::npos);
+    EXPECT_EQ(r.out.find(R"("event": "win")"), std::string::npos);
+}
