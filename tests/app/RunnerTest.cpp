@@ -224,3 +224,23 @@ TEST_F(RunnerTest, ACrowdThatStandsStillWithNoFingerDownLosesTheLevel) {
     EXPECT_NE(r.out.find(R"("event": "panel", "name": "failed")", stalled), std::string::npos);
     EXPECT_EQ(r.out.find(R"("event": "win")"), std::string::npos);
 }
+
+// A balance at the int maximum stays there through a won level: it is never stored wrapped.
+TEST_F(RunnerTest, ABalanceAtTheIntMaximumSurvivesAWonLevel) {
+    fs::path db = dir_ / "s.db";
+    {
+        std::string message;
+        auto store = burrow::SettingsStore::Open(db.string(), message);
+        ASSERT_TRUE(store) << message;
+        store->SetInt("Coins", 2147483647);
+    }
+    Result r = RunBurrow("--headless --size 540x960 --autoplay --frames 1700 --settings " + db.string() + " --trace -");
+    ASSERT_EQ(r.status, 0);
+    ASSERT_NE(r.out.find(R"("event": "win")"), std::string::npos);
+    ASSERT_NE(r.out.find(R"("event": "coins")"), std::string::npos);
+    EXPECT_EQ(r.out.find(R"("key": "Coins", "value": -)"), std::string::npos) << "stored wrapped";
+    EXPECT_EQ(r.out.find(R"("event": "balance", "value": -)"), std::string::npos);
+    std::string message;
+    auto store = burrow::SettingsStore::Open(db.string(), message);
+    EXPECT_EQ(store->GetInt("Coins", -1), 2147483647);
+}
