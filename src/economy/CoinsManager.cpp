@@ -129,7 +129,10 @@ void CoinsManager::RemoveCoins(int amount) {
     onCoinsUpdated.Invoke();
 }
 
-void CoinsManager::Reset() { LevelCoins = 0; }
+void CoinsManager::Reset() {
+    LevelCoins = 0;
+    ++levelCoinsLife_;
+}
 
 int CoinsManager::Saturate(long long value) {
     if (value > INT_MAX) return INT_MAX;

@@ -69,8 +69,10 @@ public:
     void AddCoins(int amount);
     // Spends without a check: callers test Coins first; a larger spend leaves a negative balance.
     void RemoveCoins(int amount);
-    // The level's coins back to 0 (level reset).
+    // The level's coins back to 0 (level reset); a new level's coins begin.
     void Reset();
+    // Changes at every level reset, so an offer made on the level's coins can tell it is stale.
+    int levelCoinsLife() const { return levelCoinsLife_; }
     void UpgradesShopUpdated(UpgradeItem upgradesItem);
 
     static CoinTier TierOf(int amount);
@@ -121,6 +123,7 @@ private:
     int queueHead_ = 0;
     int queueCount_ = 0;
     int flyingCount_ = 0;
+    int levelCoinsLife_ = 0;
 };
 
 }  // namespace burrow
