@@ -374,3 +374,27 @@ TEST_F(CoinsManagerTest, WithoutACoinSpriteAwardsStillCountButShowNothing) {
 
 }  // namespace
 }  // namespace burrow::testing
+
+namespace burrow::testing {
+namespace {
+
+// The shipped wallet draws a ten-digit balance inside its pill and clear of the coin icon.
+TEST_F(CoinsManagerTest, ATenDigitBalanceFitsBesideTheWalletIcon) {
+    CoinsManager* w = MakeWallet(std::numeric_limits<int>::max());
+    Text* label = w->t_coinsText;
+    ASSERT_EQ(label->text, "2147483647");
+    const Rect value = label->gameObject->GetComponent<RectTransform>()->GetWorldRect();
+    const Rect icon = w->t_Target->gameObject()->GetComponent<RectTransform>()->GetWorldRect();
+    const Rect pill = w->t_Target->parent()->gameObject()->GetComponent<RectTransform>()->GetWorldRect();
+    EXPECT_GE(value.xMin(), icon.xMax());
+    EXPECT_LE(value.xMax(), pill.xMax());
+    const Vector2 size = label->gameObject->GetComponent<RectTransform>()->GetLayout().rect.size();
+    const float drawn = label->DrawnFontSize(size);
+    EXPECT_LT(drawn, label->fontSize);
+    EXPECT_LE(label->PreferredSize().x * drawn / label->fontSize, size.x);
+    label->SetNumber(42);
+    EXPECT_EQ(label->DrawnFontSize(size), label->fontSize) << "a short balance keeps its size";
+}
+
+}  // namespace
+}  // namespace burrow::testing
