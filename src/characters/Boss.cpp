@@ -1,7 +1,5 @@
 #include "characters/Boss.h"
 
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
@@ -159,7 +157,8 @@ void Boss::WinPayout() {
     gm->Win(3, 1);
     Sound(clip::fireworks);
     if (!CoinsManager::Instance) return;
-    int amount = static_cast<int>(std::trunc(gm->LevelBonus * 100.0f));
+    // An authored bonus out of range must neither wrap nor go negative.
+    int amount = CoinsManager::AwardOf(gm->LevelBonus * 100.0f);
     Vector3 from = CPivot ? CPivot->position() : transform->position();
     if (Camera* cam = Camera::main()) from = cam->WorldToScreenPoint(from);
     CoinsManager::Instance->AddCoins(from, amount, false);

@@ -1,5 +1,7 @@
 #include "economy/CoinsManager.h"
 
+#include <climits>
+#include <cmath>
 #include <string>
 
 #include "economy/UpgradesShop.h"
@@ -94,8 +96,9 @@ void CoinsManager::AddCoins(Vector3 FromPosition, int amount, bool Direct) {
     // A lost level pays nothing more: not a crowd wiped out after the last guy, not a late pickup.
     if (GameManager::Instance && GameManager::Instance->LevelLost()) return;
     Debug::Log("from" + std::to_string(amount));
-    if (!Direct) amount *= Multiplie;
-    LevelCoins += amount;
+    if (!Direct) amount = Saturate(static_cast<long long>(amount) * Multiplie);
+    if (amount < 0) amount = 0;
+    LevelCoins = AddSaturated(LevelCoins, amount);
     if (Trace::enabled())
         Trace::Emit("coins",
                     TraceFields{{"amount", amount}, {"direct", Direct}, {"level_coins", LevelCoins}});
@@ -109,9 +112,10 @@ void CoinsManager::AddCoins(Vector3 FromPosition, int amount, bool Direct) {
 }
 
 void CoinsManager::AddCoins(int amount) {
-    amount *= Multiplie;
-    _c += amount;
-    LevelCoins += amount;
+    amount = Saturate(static_cast<long long>(amount) * Multiplie);
+    if (amount < 0) amount = 0;
+    _c = AddSaturated(_c, amount);
+    LevelCoins = AddSaturated(LevelCoins, amount);
     if (Trace::enabled())
         Trace::Emit("coins", TraceFields{{"amount", amount}, {"direct", false}, {"level_coins", LevelCoins}});
     Store();
@@ -120,14 +124,29 @@ void CoinsManager::AddCoins(int amount) {
 }
 
 void CoinsManager::RemoveCoins(int amount) {
-    _c -= amount;
+    _c = Saturate(static_cast<long long>(_c) - amount);
     RefreshLabel();
     Store();
     TraceBalance(_c);
     onCoinsUpdated.Invoke();
 }
 
-void CoinsManager::Reset() { LevelCoins = 0; }
+void CoinsManager::Reset() {
+    LevelCoins = 0;
+    ++levelCoinsLife_;
+}
+
+int CoinsManager::Saturate(long long value) {
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+int CoinsManager::AwardOf(double value) {
+    if (!(value > 0.0)) return 0;
+    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+    return static_cast<int>(std::trunc(value));
+}
 
 void CoinsManager::Store() { Settings::SetInt(GameManager::COINSKEY, _c); }
 
@@ -150,7 +169,7 @@ void CoinsManager::CoinsShower(Vector3 FromPosition, int amount) {
     const Vector3 bottom = t_bottom ? ScreenPointOf(t_bottom) : FromPosition;
     for (int i = 0; i < tier.count; ++i) {
         CoinFlight* f = Dequeue();
-        if (!f) continue;  // pool exhausted: this coin is neither shown nor credited
+        if (!f) break;  // pool exhausted: the rest is neither shown nor credited
         Transform* t = f->go->transform();
         f->go->SetActive(true);
         t->SetLocalScale(v_StartScale);
@@ -185,7 +204,7 @@ void CoinsManager::Land(CoinFlight* f) {
     f->flying = false;
     --flyingCount_;
     Enqueue(f);
-    _c += f->value;
+    _c = AddSaturated(_c, f->value);
     Store();
     TraceBalance(_c);
     onCoinsUpdated.Invoke();

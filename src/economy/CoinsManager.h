@@ -11,6 +11,8 @@
 //   looks the same on every screen size.
 // - 200 sprites are made once; an award that finds the pool empty skips (and never credits) the
 //   coins it cannot show. The balance grows only as coins land.
+// - Sums and products of coins saturate at the int maximum instead of wrapping: a player who
+//   reaches it keeps it. An award is never negative.
 #pragma once
 
 #include <vector>
@@ -67,11 +69,18 @@ public:
     void AddCoins(int amount);
     // Spends without a check: callers test Coins first; a larger spend leaves a negative balance.
     void RemoveCoins(int amount);
-    // The level's coins back to 0 (level reset).
+    // The level's coins back to 0 (level reset); a new level's coins begin.
     void Reset();
+    // Changes at every level reset, so an offer made on the level's coins can tell it is stale.
+    int levelCoinsLife() const { return levelCoinsLife_; }
     void UpgradesShopUpdated(UpgradeItem upgradesItem);
 
     static CoinTier TierOf(int amount);
+    // Coin arithmetic that saturates at the ends of the int range instead of wrapping.
+    static int Saturate(long long value);
+    static int AddSaturated(int a, int b) { return Saturate(static_cast<long long>(a) + b); }
+    // An award computed in floating point: truncated toward zero, 0 to the int maximum, NaN 0.
+    static int AwardOf(double value);
     // The centre of an interface object as a screen point (pixels, origin bottom-left).
     static Vector3 ScreenPointOf(const Transform* uiObject);
 
@@ -114,6 +123,7 @@ private:
     int queueHead_ = 0;
     int queueCount_ = 0;
     int flyingCount_ = 0;
+    int levelCoinsLife_ = 0;
 };
 
 }  // namespace burrow

@@ -46,6 +46,7 @@ Vector3 GearHandler::ArrowScreenPoint() const {
 }
 
 void GearHandler::OnEnable() {
+    RefreshStopButton();
     if (!stopButton) return;
     bound_ = stopButton;
     bound_->onClick.Add(this, &GearHandler::StopGear);
@@ -54,11 +55,23 @@ void GearHandler::OnEnable() {
 void GearHandler::OnDisable() {
     if (bound_) bound_->onClick.Remove(this, &GearHandler::StopGear);
     bound_ = nullptr;
+    // Off the screen the offer is gone: an answer still out pays nothing.
+    if (IsWaitingForAd) {
+        IsWaitingForAd = false;
+        ++request_;
+    }
 }
 
 void GearHandler::StartGear() {
+    // A new level gives a fresh gear; a gear already paid in this level stays paid.
+    if (IsClaimed && claimedLife_ != LevelLife()) IsClaimed = false;
+    if (IsWaitingForAd) {
+        IsWaitingForAd = false;
+        ++request_;
+    }
     deltaTime = 0.0f;
-    IsGearMoving = true;
+    IsGearMoving = !IsClaimed;
+    RefreshStopButton();
 }
 
 void GearHandler::Update() {
@@ -99,24 +112,42 @@ void GearHandler::UpdateGear() {
 
 int GearHandler::DublicatedCoins() const {
     if (!currentGear || !CoinsManager::Instance) return 0;
-    return CoinsManager::Instance->LevelCoins * (currentGear->bonus - 1);
+    const long long add = static_cast<long long>(CoinsManager::Instance->LevelCoins) *
+                          (static_cast<long long>(currentGear->bonus) - 1);
+    return add > 0 ? CoinsManager::Saturate(add) : 0;
 }
 
 void GearHandler::StopGear() {
+    if (IsWaitingForAd || IsClaimed) return;
     IsGearMoving = false;
     if (!currentGear) return;
-    // The advertisement may answer after the panel (or the whole scene) is gone.
+    payout_ = DublicatedCoins();
+    requestLife_ = LevelLife();
+    IsWaitingForAd = true;
+    RefreshStopButton();
+    const int request = ++request_;
+    // The advertisement may answer late, twice, after the panel or the level is gone, or after the
+    // whole scene is: only the first answer to the request still out counts.
     QuaysideMax::ShowRewarded(
-        [self = Ref<GearHandler>(this)](const std::string& status, const std::string&, int) {
-            if (self) self->OnRewardedResult(status);
+        [self = Ref<GearHandler>(this), request](const std::string& status, const std::string&, int) {
+            if (self && self->request_ == request) self->OnRewardedResult(status);
         },
         "", 0);
 }
 
 void GearHandler::OnRewardedResult(const std::string& status) {
-    if (status != "succeeded" || !currentGear) return;
+    if (!IsWaitingForAd) return;
+    IsWaitingForAd = false;
+    ++request_;
+    if (status != "succeeded" || !currentGear || requestLife_ != LevelLife()) {
+        RefreshStopButton();  // not watched: the player may try again
+        return;
+    }
+    IsClaimed = true;
+    claimedLife_ = requestLife_;
+    RefreshStopButton();
     if (CoinsManager::Instance)
-        CoinsManager::Instance->AddCoins(arrow ? ArrowScreenPoint() : transform->position(), DublicatedCoins(), true);
+        CoinsManager::Instance->AddCoins(arrow ? ArrowScreenPoint() : transform->position(), payout_, true);
     auto show = [] {
         if (UIManager::Instance) UIManager::Instance->ShowRewardCards(false);
     };
@@ -126,6 +157,12 @@ void GearHandler::OnRewardedResult(const std::string& status) {
     }
     GameManager::Instance->delayedCalls().Add(RewardCardsDelay, show, this);
 }
+
+void GearHandler::RefreshStopButton() {
+    if (stopButton) stopButton->interactable = !IsWaitingForAd && !IsClaimed;
+}
+
+int GearHandler::LevelLife() const { return CoinsManager::Instance ? CoinsManager::Instance->levelCoinsLife() : 0; }
 
 void GearHandler::Reflect(Reflector& r) {
     Component::Reflect(r);

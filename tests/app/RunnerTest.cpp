@@ -268,3 +268,48 @@ TEST_F(RunnerTest, ALostLevelPaysNothingMore) {
     EXPECT_EQ(r.out.find(R"("event": "coins")", lost), std::string::npos);
     EXPECT_EQ(r.out.find(R"("event": "win")"), std::string::npos);
 }
+
+namespace {
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+}  // namespace
+
+// Two quick taps on CLAIM under the bonus gear of level 3's completed screen: the advertisement
+// answers the first at once, and the gear pays once, from the level's own coins.
+TEST_F(RunnerTest, TwoTapsOnTheGearsClaimPayOnce) {
+    std::ofstream(dir_ / "claim.jsonl") << R"({"frame": 1300, "finger": "down", "x": 270, "y": 909})" "\n"
+                                        << R"({"frame": 1302, "finger": "up"})" "\n"
+                                        << R"({"frame": 1304, "finger": "down", "x": 270, "y": 909})" "\n"
+                                        << R"({"frame": 1306, "finger": "up"})" "\n";
+    Result r = RunBurrow("--headless --size 540x960 --seed 1 --level 2 --autoplay --frames 1700 --input " +
+                         (dir_ / "claim.jsonl").string() + " --trace -");
+    ASSERT_EQ(r.status, 0);
+    ASSERT_NE(r.out.find(R"("event": "panel", "name": "completed")"), std::string::npos);
+    EXPECT_EQ(Count(r.out, "rewarded requested"), 1u);
+    EXPECT_EQ(Count(r.out, R"("direct": true)"), 1u) << "one payout";
+    EXPECT_NE(r.out.find(R"("amount": 50, "direct": true, "level_coins": 100)"), std::string::npos);
+    EXPECT_EQ(Count(r.out, R"("event": "panel", "name": "rewardcards")"), 1u);
+}
+
+// A balance at the int maximum stays there through a won level: it is never stored wrapped.
+TEST_F(RunnerTest, ABalanceAtTheIntMaximumSurvivesAWonLevel) {
+    fs::path db = dir_ / "s.db";
+    {
+        std::string message;
+        auto store = burrow::SettingsStore::Open(db.string(), message);
+        ASSERT_TRUE(store) << message;
+        store->SetInt("Coins", 2147483647);
+    }
+    Result r = RunBurrow("--headless --size 540x960 --autoplay --frames 1700 --settings " + db.string() + " --trace -");
+    ASSERT_EQ(r.status, 0);
+    ASSERT_NE(r.out.find(R"("event": "win")"), std::string::npos);
+    ASSERT_NE(r.out.find(R"("event": "coins")"), std::string::npos);
+    EXPECT_EQ(r.out.find(R"("key": "Coins", "value": -)"), std::string::npos) << "stored wrapped";
+    EXPECT_EQ(r.out.find(R"("event": "balance", "value": -)"), std::string::npos);
+    std::string message;
+    auto store = burrow::SettingsStore::Open(db.string(), message);
+    EXPECT_EQ(store->GetInt("Coins", -1), 2147483647);
+}

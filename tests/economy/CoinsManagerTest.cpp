@@ -1,4 +1,6 @@
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "EconomyTestKit.h"
 #include "engine/math/Easing.h"
@@ -159,6 +161,89 @@ TEST_F(CoinsManagerTest, AnInstantCreditAppliesTheMultiplierWithoutCoinsOrEvent)
     w->onCoinsUpdated.RemoveAll(this);
 }
 
+constexpr int kMax = std::numeric_limits<int>::max();
+
+// A balance at the top of the int range takes awards, instant credits and level coins without
+// wrapping round to a negative number.
+TEST_F(CoinsManagerTest, ABalanceAtTheIntMaximumStaysThereAsCoinsLand) {
+    CoinsManager* w = MakeWallet(kMax - 5);
+    w->AddCoins(Vector3(0.0f), 50, false);
+    LandAll();
+    EXPECT_EQ(w->Coins(), kMax);
+    EXPECT_EQ(Settings::GetInt("Coins"), kMax);
+    EXPECT_EQ(w->t_coinsText->text, "2147483647");
+    for (const auto& line : trace.Events("balance")) EXPECT_GT(line["value"].get<long long>(), 0);
+    w->AddCoins(7);
+    EXPECT_EQ(w->Coins(), kMax);
+    EXPECT_EQ(Settings::GetInt("Coins"), kMax);
+    w->RemoveCoins(100);
+    EXPECT_EQ(w->Coins(), kMax - 100) << "spending from the maximum still works";
+}
+
+struct SaturationCase {
+    int levelCoins, amount, multiplie;
+    bool direct;
+    int expectLevelCoins;
+};
+
+TEST_F(CoinsManagerTest, AwardsAndTheLevelsCoinsSaturateAndAreNeverNegative) {
+    const SaturationCase cases[] = {
+        {kMax - 10, 50, 1, false, kMax},       // the level's coins at the top
+        {0, kMax / 2 + 1, 3, false, kMax},     // the multiplier's product
+        {0, kMax, 3, true, kMax},              // direct: no multiplier, still the maximum
+        {100, -40, 1, false, 100},             // a negative award adds nothing
+        {100, 40, -2, false, 100},             // nor does a negative multiplier
+    };
+    for (const SaturationCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.amount) + " x" + std::to_string(c.multiplie));
+        CoinsManager* w = MakeWallet(0);
+        w->LevelCoins = c.levelCoins;
+        w->Multiplie = c.multiplie;
+        w->AddCoins(Vector3(0.0f), c.amount, c.direct);
+        EXPECT_EQ(w->LevelCoins, c.expectLevelCoins);
+        auto coins = trace.Events("coins");
+        ASSERT_EQ(coins.size(), 1u);
+        EXPECT_GE(coins[0]["amount"].get<long long>(), 0);
+        LandAll();
+        EXPECT_GE(w->Coins(), 0);
+        w->LevelCoins = c.levelCoins;
+        w->AddCoins(c.amount);  // the instant credit saturates the same way
+        EXPECT_EQ(w->LevelCoins, c.expectLevelCoins);
+        EXPECT_GE(w->Coins(), 0);
+        world.Clear();
+        trace.Events("coins");
+    }
+}
+
+// The largest award shows the pool's 200 coins of 1000 and credits just those.
+TEST_F(CoinsManagerTest, TheLargestAwardFliesThePoolAndCreditsWhatFlew) {
+    CoinsManager* w = MakeWallet(0);
+    w->AddCoins(Vector3(0.0f), kMax, true);
+    EXPECT_EQ(w->coinsFlying(), CoinsManager::CoinsPoolSize);
+    LandAll();
+    EXPECT_EQ(w->Coins(), CoinsManager::CoinsPoolSize * 1000);
+}
+
+TEST(CoinArithmeticTest, FloatingAwardsAreTruncatedIntoTheIntRange) {
+    const struct {
+        double value;
+        int coins;
+    } cases[] = {
+        {120.0, 120},
+        {139.99, 139},
+        {0.5, 0},
+        {-3.0, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {1e12, kMax},
+        {std::numeric_limits<double>::infinity(), kMax},
+        {2147483647.0, kMax},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CoinsManager::AwardOf(c.value), c.coins) << c.value;
+    EXPECT_EQ(CoinsManager::AddSaturated(kMax, 1), kMax);
+    EXPECT_EQ(CoinsManager::AddSaturated(std::numeric_limits<int>::min(), -1), std::numeric_limits<int>::min());
+    EXPECT_EQ(CoinsManager::AddSaturated(-20, 10), -10) << "an overdrawn balance still counts up";
+}
+
 TEST_F(CoinsManagerTest, TheBurstWaitsForTheAuthoredDelay) {
     CoinsManager* w = MakeWallet(0);
     w->v_startAnimDelay = 0.5f;
@@ -285,6 +370,30 @@ TEST_F(CoinsManagerTest, WithoutACoinSpriteAwardsStillCountButShowNothing) {
     EXPECT_EQ(w->LevelCoins, 30);
     w->RemoveCoins(5);
     EXPECT_EQ(w->Coins(), -5);
+}
+
+}  // namespace
+}  // namespace burrow::testing
+
+namespace burrow::testing {
+namespace {
+
+// The shipped wallet draws a ten-digit balance inside its pill and clear of the coin icon.
+TEST_F(CoinsManagerTest, ATenDigitBalanceFitsBesideTheWalletIcon) {
+    CoinsManager* w = MakeWallet(std::numeric_limits<int>::max());
+    Text* label = w->t_coinsText;
+    ASSERT_EQ(label->text, "2147483647");
+    const Rect value = label->gameObject->GetComponent<RectTransform>()->GetWorldRect();
+    const Rect icon = w->t_Target->gameObject()->GetComponent<RectTransform>()->GetWorldRect();
+    const Rect pill = w->t_Target->parent()->gameObject()->GetComponent<RectTransform>()->GetWorldRect();
+    EXPECT_GE(value.xMin(), icon.xMax());
+    EXPECT_LE(value.xMax(), pill.xMax());
+    const Vector2 size = label->gameObject->GetComponent<RectTransform>()->GetLayout().rect.size();
+    const float drawn = label->DrawnFontSize(size);
+    EXPECT_LT(drawn, label->fontSize);
+    EXPECT_LE(label->PreferredSize().x * drawn / label->fontSize, size.x);
+    label->SetNumber(42);
+    EXPECT_EQ(label->DrawnFontSize(size), label->fontSize) << "a short balance keeps its size";
 }
 
 }  // namespace

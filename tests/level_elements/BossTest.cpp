@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "ElementsTestKit.h"
 #include "characters/Boss.h"
@@ -281,7 +282,9 @@ TEST_F(BossTest, TheBonusPaysAHundredPerUnitTruncated) {
         float bonus;
         int coins;
     };
-    for (Case c : {Case{1.234f, 123}, Case{2.0f, 200}, Case{0.0f, 0}}) {
+    // Out of range bonuses pay within 0 ... the int maximum instead of wrapping.
+    for (Case c : {Case{1.234f, 123}, Case{2.0f, 200}, Case{0.0f, 0}, Case{1.4f, 140}, Case{3.0e7f, 2147483647},
+                   Case{-1.5f, 0}, Case{std::numeric_limits<float>::quiet_NaN(), 0}}) {
         wallet->LevelCoins = 0;
         gm->onGame = true;
         gm->LevelBonus = c.bonus;

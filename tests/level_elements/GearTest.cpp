@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "ElementsTestKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -5,6 +7,7 @@
 #include "level_elements/BossModule.h"
 #include "level_elements/GearHandler.h"
 #include "level_elements/GearStep.h"
+#include "services/AdOverlay.h"
 #include "services/QuaysideMax.h"
 
 namespace burrow::testing {
@@ -19,6 +22,7 @@ protected:
         RegisterBossComponents();
         QuaysideMax::simulateInWindow = false;
         GameObject* root = world.CreateObject("Gear");
+        root->SetActive(false);  // wakes once built, so the stop control is bound when enabled
         root->AddComponent<RectTransform>()->SetStretch();
         gear = root->AddComponent<GearHandler>();
         for (int i = 0; i < 3; ++i) {
@@ -38,8 +42,34 @@ protected:
         pivot->AddComponent<RectTransform>()->anchoredPosition = Vector2(0.0f, -300.0f);
         gear->pivot = pivot->transform();
         gear->CoinsDublicated = world.CreateObject("Dublicated", root->transform())->AddComponent<Text>();
+        GameObject* stop = world.CreateObject("Stop", root->transform());
+        stop->AddComponent<RectTransform>()->sizeDelta = Vector2(200.0f, 80.0f);
+        gear->stopButton = stop->AddComponent<Button>();
+        root->SetActive(true);
         Frame();
     }
+    void TearDown() override {
+        QuaysideMax::simulateInWindow = false;
+        ElementsTest::TearDown();
+    }
+    // The swing's first frame puts the middle (x3) sector under the arrow.
+    void Swing(int levelCoins) {
+        wallet->LevelCoins = levelCoins;
+        gear->StartGear();
+        Frame();
+        ASSERT_EQ(gear->currentGear, gear->gearStepsComponents[1]);
+    }
+    // What a player's tap on the stop control does: nothing unless it is interactable.
+    void Tap() {
+        if (gear->stopButton->IsInteractable()) gear->stopButton->OnClick();
+    }
+    // The window's advertisement: shown over the game until watched or closed.
+    void UseSimulatedAds() { QuaysideMax::simulateInWindow = true; }
+    void WatchToTheEnd() {
+        for (int i = 0; i < 600 && AdOverlay::Current; ++i) Frame();
+        ASSERT_EQ(AdOverlay::Current, nullptr);
+    }
+    int RewardCardCalls() const { return gm->delayedCalls().pending(); }
     GearHandler* gear = nullptr;
 };
 
@@ -79,7 +109,8 @@ TEST_F(GearTest, TheArrowSwingsToTheEndSectorsAndAX1SectorAddsNothing) {
     EXPECT_NEAR(gear->ArrowPoint().x, gear->gearSteps[0]->GetLayout().rect.x + 100.0f, 2.0f);
     gear->StopGear();
     EXPECT_EQ(wallet->LevelCoins, 150);
-    // Half a swing on, the other end.
+    // Half a swing on, the other end (the next level's gear: this one has been claimed).
+    wallet->Reset();
     gear->StartGear();
     Seconds(4.712f);
     EXPECT_EQ(gear->currentGear, gear->gearStepsComponents[2]);
@@ -90,6 +121,114 @@ TEST_F(GearTest, AGearStoppedBeforeAnySectorOffersNoAdvertisement) {
     gear->StopGear();
     EXPECT_EQ(gear->currentGear, nullptr);
     EXPECT_EQ(wallet->LevelCoins, 150);
+}
+
+// The claim pays once: a second tap finds the control not interactable, and a second stop asks
+// for nothing.
+TEST_F(GearTest, TwoTapsOnTheStopControlPayOnce) {
+    Swing(50);
+    const int pending = RewardCardCalls();
+    Tap();
+    EXPECT_EQ(wallet->LevelCoins, 150);
+    EXPECT_TRUE(gear->IsClaimed);
+    EXPECT_FALSE(gear->stopButton->interactable);
+    Tap();
+    gear->StopGear();
+    EXPECT_EQ(wallet->LevelCoins, 150) << "the second tap pays again from the doubled coins";
+    EXPECT_EQ(RewardCardCalls(), pending + 1) << "the reward cards are asked for once";
+}
+
+TEST_F(GearTest, WhileTheAdvertisementShowsTheControlWaitsAndTheAnswerPaysOnce) {
+    UseSimulatedAds();
+    Swing(50);
+    Tap();
+    ASSERT_NE(AdOverlay::Current, nullptr);
+    EXPECT_TRUE(gear->IsWaitingForAd);
+    EXPECT_FALSE(gear->stopButton->IsInteractable());
+    gear->StopGear();  // even a stop that does not come through the control
+    Frames(10);
+    EXPECT_EQ(wallet->LevelCoins, 50) << "nothing before the advertisement is watched";
+    WatchToTheEnd();
+    EXPECT_EQ(wallet->LevelCoins, 150);
+    EXPECT_FALSE(gear->IsWaitingForAd);
+    EXPECT_FALSE(gear->stopButton->interactable) << "stays off after a success";
+    Tap();
+    EXPECT_EQ(AdOverlay::Current, nullptr) << "no second advertisement";
+    EXPECT_EQ(wallet->LevelCoins, 150);
+}
+
+TEST_F(GearTest, AClosedAdvertisementPaysNothingAndTheControlMayBeTriedAgain) {
+    UseSimulatedAds();
+    Swing(50);
+    Tap();
+    ASSERT_NE(AdOverlay::Current, nullptr);
+    AdOverlay::Current->Close();
+    EXPECT_EQ(wallet->LevelCoins, 50);
+    EXPECT_FALSE(gear->IsClaimed);
+    EXPECT_TRUE(gear->stopButton->IsInteractable());
+    Tap();
+    WatchToTheEnd();
+    EXPECT_EQ(wallet->LevelCoins, 150) << "the sector under the stopped arrow pays once";
+    Tap();
+    EXPECT_EQ(wallet->LevelCoins, 150);
+}
+
+// An answer that comes after the player left the level pays nothing into the next one, whether
+// the completed screen was hidden first or the level was simply rebuilt under it.
+TEST_F(GearTest, AnAnswerAfterTheLevelWasLeftPaysNothing) {
+    for (bool hidePanel : {true, false}) {
+        SCOPED_TRACE(hidePanel ? "panel hidden" : "level reset only");
+        UseSimulatedAds();
+        Swing(50);
+        const int pending = RewardCardCalls();
+        Tap();
+        ASSERT_NE(AdOverlay::Current, nullptr);
+        if (hidePanel) gear->gameObject->SetActive(false);
+        wallet->Reset();  // the next level begins with its own coins
+        wallet->LevelCoins = 20;
+        WatchToTheEnd();
+        EXPECT_EQ(wallet->LevelCoins, 20);
+        EXPECT_EQ(RewardCardCalls(), pending);
+        EXPECT_FALSE(gear->IsClaimed);
+        gear->gameObject->SetActive(true);
+        // The next level's completed screen offers its own claim.
+        QuaysideMax::simulateInWindow = false;
+        Swing(20);
+        EXPECT_TRUE(gear->stopButton->IsInteractable());
+        Tap();
+        EXPECT_EQ(wallet->LevelCoins, 60);
+        wallet->Reset();
+        Seconds(2.0f);  // its reward cards call runs
+    }
+}
+
+TEST_F(GearTest, ANewLevelGivesAFreshGearButTheSameLevelStaysPaid) {
+    Swing(50);
+    Tap();
+    ASSERT_EQ(wallet->LevelCoins, 150);
+    // The completed screen opened again in the same level: still paid, the arrow stays.
+    gear->StartGear();
+    EXPECT_FALSE(gear->IsGearMoving);
+    EXPECT_FALSE(gear->stopButton->interactable);
+    Tap();
+    EXPECT_EQ(wallet->LevelCoins, 150);
+    wallet->Reset();
+    Swing(10);
+    EXPECT_TRUE(gear->IsGearMoving);
+    EXPECT_TRUE(gear->stopButton->interactable);
+    Tap();
+    EXPECT_EQ(wallet->LevelCoins, 30);
+}
+
+TEST_F(GearTest, TheOfferSaturatesAtTheIntMaximum) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    Swing(kMax / 2 + 1);
+    EXPECT_EQ(gear->DublicatedCoins(), kMax);
+    EXPECT_EQ(gear->CoinsDublicated->text, "2147483647");
+    Tap();
+    EXPECT_EQ(wallet->LevelCoins, kMax);
+    gear->gearStepsComponents[1]->bonus = 0;  // an authored x0 takes nothing away
+    EXPECT_EQ(gear->DublicatedCoins(), 0);
 }
 
 }  // namespace

@@ -57,6 +57,24 @@ Line NextLine(const Font& f, const std::string& s, size_t begin, float k, float 
     return line;
 }
 
+// How many lines the text takes and the widest of them, laid out at scale k.
+struct Block {
+    int lines;
+    float width;
+};
+
+Block Measure(const Font& f, const std::string& s, float k, float maxWidth) {
+    Block b{0, 0.0f};
+    for (size_t at = 0;;) {
+        Line l = NextLine(f, s, at, k, maxWidth);
+        ++b.lines;
+        if (l.width > b.width) b.width = l.width;
+        if (l.end == s.size()) break;
+        at = l.next;
+    }
+    return b;
+}
+
 }  // namespace
 
 Font* Text::font() const { return Font::Get(bold); }
@@ -94,6 +112,20 @@ Vector2 Text::PreferredSize() const {
     return Vector2(m.x, m.y * lineSpacing);
 }
 
+float Text::DrawnFontSize(Vector2 rectSize) const {
+    const Font* f = font();
+    if (!shrinkToFit || text.empty() || !f || fontSize <= 0.0f) return fontSize;
+    const float k = fontSize / f->baseSize;
+    const Block b = Measure(*f, text, k, wrap ? rectSize.x : 0.0f);
+    const float height = static_cast<float>(b.lines) * f->lineHeight * k * lineSpacing;
+    float scale = 1.0f;
+    // A hair under the rect: wrapped text laid out again at the smaller size then breaks no line
+    // that it did not break before, so it takes no more lines and still fits.
+    if (b.width > rectSize.x) scale = b.width > 0.0f ? rectSize.x / b.width * 0.9999f : 1.0f;
+    if (height > rectSize.y && height > 0.0f && rectSize.y / height < scale) scale = rectSize.y / height;
+    return fontSize * (scale > 0.0f ? scale : 0.0f);
+}
+
 void Text::Populate(UIDrawList& out, const UILayout& layout, float alpha) {
     if (text.empty()) return;
     Font* f = font();
@@ -101,18 +133,13 @@ void Text::Populate(UIDrawList& out, const UILayout& layout, float alpha) {
     const Texture* tex = f->atlas();
     if (!tex) return;
     const Rect& r = layout.rect;
-    float k = fontSize / f->baseSize;
+    float k = DrawnFontSize(Vector2(r.width, r.height)) / f->baseSize;
+    if (k <= 0.0f) return;
     float lineH = f->lineHeight * k * lineSpacing;
     float maxWidth = wrap ? r.width : 0.0f;
 
     // A line that reaches the end of the string is the last; one ended by '\n' is followed by another.
-    int lines = 0;
-    for (size_t at = 0;;) {
-        Line l = NextLine(*f, text, at, k, maxWidth);
-        ++lines;
-        if (l.end == text.size()) break;
-        at = l.next;
-    }
+    int lines = Measure(*f, text, k, maxWidth).lines;
 
     int row = static_cast<int>(alignment) / 3, col = static_cast<int>(alignment) % 3;
     float total = static_cast<float>(lines) * lineH;
@@ -154,6 +181,7 @@ void Text::Reflect(Reflector& r) {
     r("alignment", alignment);
     r("wrap", wrap);
     r("lineSpacing", lineSpacing);
+    r("shrinkToFit", shrinkToFit);
 }
 
 }  // namespace burrow

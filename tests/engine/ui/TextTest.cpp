@@ -99,6 +99,64 @@ TEST_F(TextTest, EveryGlyphIsOneTexturedQuadInTheTextColour) {
     EXPECT_TRUE(Draw().empty());
 }
 
+struct FitCase {
+    const char* text;
+    bool wrap;
+    bool shrinks;
+};
+
+// A label asked to fit is drawn inside its rect whatever it holds, at its own size when that fits
+// and never larger; the same text without the flag spills out.
+TEST_F(TextTest, AShrinkingLabelKeepsEveryGlyphInsideItsRect) {
+    const FitCase cases[] = {
+        {"42", false, false},
+        {"2147483647", false, false},                         // ten digits fit 600 units at 60
+        {"2147483647214748364721474836", false, true},        // too wide
+        {"1\n2\n3\n4\n5\n6", false, true},                   // too tall
+        {"tap to play tap to play tap to play", true, false},  // wrapped lines fit: no shrinking
+        {"tap to play tap to play tap to play tap to play tap to play tap to play tap to play tap to play "
+         "tap to play tap to play tap to play tap to play",
+         true, true},  // too many wrapped lines
+    };
+    const Rect r(240, 810, 600, 300);
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        Text* label = MakeLabel(c.text);
+        label->wrap = c.wrap;
+        label->alignment = TextAnchor::MiddleCenter;
+        Bounds loose = Ink();
+        const size_t glyphs = renderer.triangles.size();
+        label->shrinkToFit = true;
+        Bounds b = Ink();
+        EXPECT_EQ(renderer.triangles.size(), glyphs) << "every glyph is still drawn";
+        EXPECT_GE(b.lo.x, r.xMin());
+        EXPECT_LE(b.hi.x, r.xMax());
+        EXPECT_GE(b.lo.y, r.yMin());
+        EXPECT_LE(b.hi.y, r.yMax());
+        const float drawn = label->DrawnFontSize(Vector2(600, 300));
+        EXPECT_EQ(label->fontSize, 60.0f) << "the authored size is kept";
+        if (c.shrinks) {
+            EXPECT_LT(drawn, 60.0f);
+            EXPECT_TRUE(loose.lo.x < r.xMin() || loose.hi.x > r.xMax() || loose.lo.y < r.yMin() || loose.hi.y > r.yMax())
+                << "without the flag it spills out";
+        } else {
+            EXPECT_EQ(drawn, 60.0f);
+            EXPECT_EQ(b.lo, loose.lo);
+            EXPECT_EQ(b.hi, loose.hi);
+        }
+        label->gameObject->SetActive(false);
+    }
+}
+
+TEST_F(TextTest, AShrunkNumberFillsTheWidthOfItsRect) {
+    Text* label = MakeLabel("21474836472147483647");
+    label->alignment = TextAnchor::MiddleCenter;
+    label->shrinkToFit = true;
+    Bounds b = Ink();
+    EXPECT_GT(b.hi.x - b.lo.x, 600.0f * 0.9f) << "shrunk only as far as needed";
+    EXPECT_NEAR((b.lo.x + b.hi.x) * 0.5f, 540.0f, 4.0f) << "still aligned in its rect";
+}
+
 TEST(TextFormatTest, NumbersFormatLikeTheGameAsks) {
     struct Case {
         double value;
