@@ -108,8 +108,17 @@ void EnemeyController::DetectUpdate(float dt) {
     checkTime = 0.0f;
     if ((!isFar && Target) || guyCrowdTarget) return;
     Vector3 p = transform->position();
-    if (Physics2D::OverlapCircle(Vector2(p), FightDistance, detectMask, colliders.data(), 1) <= 0) return;
-    Target = CharacterMotion::Find<GuyController>(colliders[0]);
+    if (Physics2D::OverlapCircle(Vector2(p), FightDistance, detectMask, colliders.data(), 1) > 0) {
+        Target = CharacterMotion::Find<GuyController>(colliders[0]);
+    } else if (ReachDistance > FightDistance &&
+               Physics2D::OverlapCircle(Vector2(p), ReachDistance, detectMask, colliders.data(), 1) > 0) {
+        GuyController* seen = CharacterMotion::Find<GuyController>(colliders[0]);
+        Vector2 to = seen ? Vector2(seen->transform->position() - p) : Vector2(0.0f);
+        float distance = glm::length(to);
+        bool blocked = distance > 0.0f && Physics2D::Raycast(Vector2(p), to / distance, distance, groundMask,
+                                                            raycastHit2DBuffer.data(), 1) > 0;
+        if (!blocked) Target = seen;
+    }
     if (!Target) return;
     StartFight();
     if (Target) guyCrowdTarget = Target->guyCrowd;
@@ -201,6 +210,7 @@ void EnemeyController::Reflect(Reflector& r) {
     r("HitRate", HitRate);
     r("DamageCount", DamageCount);
     r("FightDistance", FightDistance);
+    r("ReachDistance", ReachDistance);
     r("FollowForce", FollowForce);
     r("RotationSpeed", RotationSpeed);
     r("MaxVelocityMagnitude", MaxVelocityMagnitude);

@@ -30,11 +30,14 @@ public:
 
     // Authored.
     LayerMask detectMask;  // layers searched for guys
-    LayerMask groundMask;  // kept for parity with the guy
+    LayerMask groundMask;  // what blocks the look for guys beyond FightDistance
     float CheackRate = 0.2f;
     float HitRate = 0.25f;
     float DamageCount = 10.0f;
     float FightDistance = 1.0f;  // radius of the guy search; also the range fighters' reach
+    // A dormant enemy also sees guys this far off when no ground stands between: a crowd that
+    // came to rest beside its enemies must still meet them.
+    float ReachDistance = 2.5f;
     float FollowForce = 1.0f;    // units/s^2 toward the target
     float RotationSpeed = 1.0f;
     float MaxVelocityMagnitude = 10.0f;

@@ -190,6 +190,38 @@ TEST_F(EnemyTest, OnlyCloseFightersLookForTheNearestGuyByThemselves) {
     }
 }
 
+// A crowd that came to rest beside its enemies, a little beyond striking distance, must still be
+// met; a guy on the other side of a wall is not.
+TEST_F(EnemyTest, ADormantEnemySeesAGuyWithinReachUnlessGroundStandsBetween) {
+    struct Case {
+        const char* name;
+        float gap;
+        bool wall;
+        bool fights;
+    };
+    const Case cases[] = {{"beside", 2.0f, false, true}, {"behind a wall", 2.0f, true, false}, {"far off", 6.0f, false, false}};
+    float x = 0.0f;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        x += 30.0f;  // every case on its own stretch of the world
+        GameObject* holder = world.CreateObject("Holder");
+        holder->transform()->SetPosition(Vector3(x, 0.0f, 0.0f));
+        EnemeyCrowd* c = holder->AddComponent<EnemeyCrowd>();
+        c->isIntantiated = true;
+        c->PrefabGuyCrowd = Template::Load("templates/Enemy");
+        c->PoolId = 78;
+        c->ReCreate(1);
+        Frame();
+        EnemeyController* e = c->enemeys.front();
+        const Vector3 at = e->transform->position();
+        if (k.wall) Wall(Vector2(at.x + k.gap * 0.5f, at.y), Vector2(0.3f, 3.0f));
+        GuyController* g = SpawnGuy(Vector2(at.x + k.gap, at.y));
+        Seconds(0.5f);
+        EXPECT_EQ(e->Target == g, k.fights);
+        EXPECT_EQ(e->isFighting, k.fights);
+    }
+}
+
 TEST_F(EnemyTest, AnEnemyFromThePoolStartsAliveDormantAndBoundToItsNewCrowd) {
     EnemeyCrowd* a = MakeEnemyCrowd(Vector3(-2.0f, 3.0f, 0.0f), 1);
     Frame();
