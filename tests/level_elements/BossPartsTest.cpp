@@ -139,6 +139,17 @@ TEST_F(BossPartTest, TheDoorStaysShutThroughTheBuildsFillAndOpensWhenTheCrowdIsW
     ASSERT_EQ(crowd->enemeysCount(), 0);
     EXPECT_TRUE(push->isDoorOpened);
     EXPECT_FALSE(push->Collider->activeSelf());
+    // It opens once: a later count of the empty crowd shakes and buzzes nothing more.
+    Frame();
+    const auto soft = [] {
+        const auto& r = Haptics::record();
+        return std::count(r.begin(), r.end(), HapticKind::Soft);
+    };
+    const auto opened = soft();
+    EXPECT_GE(opened, 1);
+    crowd->ReinstatiteComponents();
+    Frame();
+    EXPECT_EQ(soft(), opened);
 }
 
 TEST_F(BossPartTest, TheFiguresPoseFollowsItsAnimatorParameters) {
