@@ -105,6 +105,8 @@ void EnemeyCrowd::ReinstatiteComponents() {
     std::erase_if(enemeys, [](EnemeyController* e) { return !e->enabled() || e->IsDestroyed(); });
     if (PoolId == 0 && GameManager::Instance) PoolId = GameManager::Instance->EnemeyPoolId;
     const int n = enemeysCount();
+    // Counted before the listeners hear of it: the push platform asks whether this count clears the crowd.
+    if (n > 0 && !filling_) hadEnemies_ = true;
     GameManager* gm = GameManager::Instance;
     if (Trace::enabled() && gm && gm->IsGameStarted)
         Trace::Emit("enemies", TraceFields{{"crowd", gameObject->name}, {"count", n}});
@@ -118,14 +120,9 @@ void EnemeyCrowd::ReinstatiteComponents() {
         if (!holder || holder == transform) holder = count_Text->transform;
         holder->gameObject()->SetActive(n > 0);
     }
-    if (n > 0) {
-        hadEnemies_ = true;
-        return;
-    }
-    // Only a crowd that had enemies can be wiped out, and only once per filling; after a loss it
-    // celebrates nothing.
-    if (!gm || !gm->IsGameStarted || !hadEnemies_) return;
-    hadEnemies_ = false;
+    // Paid once per filling, only by a cleared crowd, and never after a loss.
+    if (!gm || !gm->IsGameStarted || !isCleared() || wipePaid_) return;
+    wipePaid_ = true;
     if (gm->LevelLost()) return;
     if (withSound && SoundManager::Instance) SoundManager::Instance->PushAudioToPlay(clip::LevelUp, 0);
     if (CoinsManager::Instance) {
@@ -137,6 +134,11 @@ void EnemeyCrowd::ReinstatiteComponents() {
 }
 
 void EnemeyCrowd::Fill(int target) {
+    // A filling starts the crowd afresh: only losing what this filling leaves in it clears it, so
+    // neither the count taken before the fill nor enemies trimmed away count.
+    hadEnemies_ = false;
+    wipePaid_ = false;
+    filling_ = true;
     ReinstatiteComponents();
     ObjectPool* pool = EnemeyPool();
     int n = target - enemeysCount();
@@ -155,6 +157,7 @@ void EnemeyCrowd::Fill(int target) {
             EnemeysSortList.pop_back();
         }
     }
+    filling_ = false;
 }
 
 void EnemeyCrowd::ReCreate(int count) {
@@ -170,6 +173,8 @@ void EnemeyCrowd::ReCreate() {
 }
 
 void EnemeyCrowd::reset() {
+    // The standing final crowd is met again at every level: it waits to be seen once more.
+    isIntantiated = false;
     for (EnemeyController* e : enemeys)
         if (e && !e->IsDestroyed()) e->doReset(isRange);
 }

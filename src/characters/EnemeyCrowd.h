@@ -1,8 +1,8 @@
 // A crowd of enemies, authored in a section part or standing on the final platform. It stays
 // dormant until its box first comes into the camera's view, then fills (or trims) to Count from
 // its enemy pool and lays the enemies out. When one enemy starts fighting, the crowd hands that
-// guy to all its idle enemies. The refresh that finds it empty pays 50 coins; a final crowd also
-// wins the level.
+// guy to all its idle enemies. The refresh that finds it cleared (its enemies all lost since it was
+// last filled) pays 50 coins; a final crowd also wins the level.
 #pragma once
 
 #include <vector>
@@ -52,11 +52,15 @@ public:
     EnemeyCrowd();
 
     int enemeysCount() const { return static_cast<int>(enemeys.size()); }
+    // The crowd held enemies since it was last filled and has lost them all (as of the last
+    // refresh). Empty alone is not cleared: a crowd not yet filled is empty too.
+    bool isCleared() const { return hadEnemies_ && enemeys.empty(); }
 
     // Holds min(200, count) enemies from now on (the level build sizes the final crowd so).
     void ReCreate(int count);
     // Fills or trims to Count (when the crowd first comes into view).
     void ReCreate();
+    // Level reset of the final crowd: every enemy starts a new life, and the crowd waits to be seen.
     void reset();
     // Hands `target` to every idle enemy of the crowd.
     void OnGuyFightCrowd(EnemeyController* sender, GuyController* target);
@@ -92,7 +96,9 @@ private:
     void Fill(int target);
     // Back to the pool, or (for an enemy authored into the section) out of play.
     void Release(EnemeyController* e);
-    bool hadEnemies_ = false;
+    bool hadEnemies_ = false;  // a refresh since the last filling counted enemies
+    bool wipePaid_ = false;
+    bool filling_ = false;
 };
 
 }  // namespace burrow

@@ -99,8 +99,8 @@ void GrassField::setInit(Vector3 _deformePoint) {
 
 bool GrassField::isInside(Vector3 point, float radius) const {
     const Vector3 p = transform->position();
-    // No margin on the low-x side: the field's left edge is the course wall.
-    return point.x > p.x && p.x + Height > point.x - radius && p.y < point.y + radius &&
+    // The same margin on all four sides: a stroke along either side wall reaches just as far in.
+    return p.x < point.x + radius && p.x + Height > point.x - radius && p.y < point.y + radius &&
            p.y + Width > point.y - radius;
 }
 

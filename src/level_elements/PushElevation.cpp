@@ -80,7 +80,8 @@ void PushElevation::Reset() {
 }
 
 void PushElevation::onEnemies(EnemeyCrowd*, int) {
-    if (!finalEnemeyCrowd || finalEnemeyCrowd->enemeysCount() != 0) return;
+    // Opens once, on the wipe-out: the level build's first count of the still empty crowd is 0 too.
+    if (isDoorOpened || !finalEnemeyCrowd || !finalEnemeyCrowd->isCleared()) return;
     if (Collider) Collider->SetActive(false);
     ObstacleKit::Sound(clip::fireworks);
     ObstacleKit::Sound(clip::fitality);

@@ -106,6 +106,86 @@ TEST_F(EnemyTest, WipingOutTheFinalCrowdWinsTheLevel) {
     EXPECT_EQ(Plays("LevelUp"), 0);
 }
 
+// Cleared means that the crowd had enemies since it was last filled and has lost them all; the
+// push platform opens on it and the wipe-out pays on it. A count of 0 alone is not enough.
+struct ClearedCase {
+    const char* name;
+    bool seen;     // the crowd comes into view and fills to 4
+    int killed;    // enemies killed after that
+    int refillTo;  // then ReCreate(refillTo) as the next build does (0 trims to none); < 0: not
+    bool cleared;
+    int coins;
+};
+
+class EnemyClearedTest : public EnemyTest, public ::testing::WithParamInterface<ClearedCase> {};
+
+TEST_P(EnemyClearedTest, OnlyACrowdThatLostAllItsEnemiesIsCleared) {
+    const ClearedCase& k = GetParam();
+    EnemeyCrowd* c = MakeEnemyCrowd(Vector3(0.0f, k.seen ? 3.0f : 60.0f, 0.0f), 4);
+    std::vector<bool> seenByListener;
+    c->onEnemiesArrayChanged.Add(
+        this, [&](EnemeyCrowd* sender, int) { seenByListener.push_back(sender->isCleared()); });
+    Frame();
+    ASSERT_EQ(c->enemeysCount(), k.seen ? 4 : 0);
+    std::vector<EnemeyController*> all = c->enemeys;
+    for (int i = 0; i < k.killed; ++i) all[static_cast<size_t>(i)]->DoDestroy(false, 0);
+    Seconds(c->refreashRate + 0.05f);
+    if (k.refillTo >= 0) {
+        seenByListener.clear();
+        c->ReCreate(k.refillTo);
+        for (bool cleared : seenByListener) EXPECT_FALSE(cleared) << "a filling never reads as a wipe-out";
+    }
+    c->ReinstatiteComponents();  // one more count of the crowd as it stands
+    EXPECT_EQ(c->isCleared(), k.cleared);
+    EXPECT_EQ(wallet->LevelCoins, k.coins);
+    EXPECT_FALSE(gm->IsFinished);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnemyClearedTest,
+    ::testing::Values(ClearedCase{"NeverFilled", false, 0, -1, false, 0},
+                      ClearedCase{"OneLeft", true, 3, -1, false, 0},
+                      ClearedCase{"AllKilled", true, 4, -1, true, 50},
+                      ClearedCase{"WipedThenFilledForTheNextLevel", true, 4, 5, false, 50},
+                      ClearedCase{"TrimmedToNone", true, 0, 0, false, 0}),
+    [](const ::testing::TestParamInfo<ClearedCase>& i) { return std::string(i.param.name); });
+
+// The standing final crowd is met again at every level: the level build sizes it and the level
+// reset puts it back, after which it waits to be seen and cannot be cleared by what the last level
+// did to it, whether that level was won or lost.
+TEST_F(EnemyTest, TheStandingFinalCrowdStartsEveryLevelUnfilledAndUncleared) {
+    for (int killed : {5, 2}) {
+        EnemeyCrowd* c = MakeEnemyCrowd(Vector3(0.0f, 3.0f, 0.0f), 5);
+        c->finalCrowd = true;
+        Frame();
+        ASSERT_TRUE(c->isIntantiated);
+        std::vector<EnemeyController*> all = c->enemeys;
+        for (int i = 0; i < killed; ++i) all[static_cast<size_t>(i)]->DoDestroy(false, 0);
+        Seconds(c->refreashRate + 0.05f);
+        ASSERT_EQ(c->isCleared(), killed == 5);
+        gm->IsFinished = false;
+        gm->onGame = true;
+        int coins = wallet->LevelCoins;
+
+        bool clearedDuringBuild = false;
+        c->onEnemiesArrayChanged.Add(
+            this, [&](EnemeyCrowd* sender, int) { clearedDuringBuild |= sender->isCleared(); });
+        c->ReCreate(7);
+        c->reset();
+        EXPECT_FALSE(clearedDuringBuild) << killed;
+        EXPECT_FALSE(c->isCleared()) << killed;
+        EXPECT_FALSE(c->isIntantiated) << killed;
+        EXPECT_EQ(c->enemeysCount(), 7);
+        EXPECT_EQ(wallet->LevelCoins, coins) << killed;
+        EXPECT_FALSE(gm->IsFinished) << killed;
+        Frame();  // seen again: filled to its size once more
+        EXPECT_TRUE(c->isIntantiated);
+        EXPECT_EQ(c->enemeysCount(), 7);
+        c->onEnemiesArrayChanged.Clear();
+        DestroyImmediate(c->gameObject);
+    }
+}
+
 TEST_F(EnemyTest, ReCreateCapsAtTwoHundred) {
     EnemeyCrowd* c = MakeEnemyCrowd(Vector3(0.0f, 3.0f, 0.0f), 1);
     c->ReCreate(250);

@@ -116,6 +116,63 @@ TEST_F(StrokeTest, NewStrokeStartsWhereTheFingerComesDownAndWalksToLeftovers) {
     EXPECT_FALSE(InMaterial(chunk, Vector3(1, 2.5f, 0)));
 }
 
+// The field's two side walls dig alike: each stroke and its mirror image across the field's middle
+// (world x = 0; the chunk spans x -5 .. 5) take the same area, however close to a wall they run.
+struct MirroredStroke {
+    const char* name;
+    std::vector<Vector2> line;  // on the low-x side; a single point is a disc cut of radius 1
+    bool digs;
+};
+
+class MirroredStrokeTest : public StrokeTest, public ::testing::WithParamInterface<MirroredStroke> {
+protected:
+    // Removed area of the stroke through `line` with every x multiplied by `side`.
+    double Dig(const std::vector<Vector2>& line, float side) {
+        chunk->InitMesh();
+        full = MaterialArea(chunk);
+        auto at = [side](Vector2 p) { return Vector3(p.x * side, p.y, 0.0f); };
+        if (line.size() == 1) {
+            manager->CircleRemove(at(line[0]), 1.0f);
+            return Removed();
+        }
+        manager->setInit(at(line[0]));
+        for (size_t k = 1; k < line.size(); ++k) {
+            // The finger's points half a unit apart, one a frame.
+            const Vector2 a = line[k - 1], b = line[k];
+            const int steps = std::max(1, static_cast<int>(std::ceil(glm::distance(a, b) / 0.5f)));
+            for (int j = 1; j <= steps; ++j) {
+                manager->DeformUpdate(at(a + (b - a) * (static_cast<float>(j) / static_cast<float>(steps))));
+                Frames(1);
+            }
+        }
+        Frames(2);
+        return Removed();
+    }
+};
+
+TEST_P(MirroredStrokeTest, BothSidesDigTheSameArea) {
+    const MirroredStroke& c = GetParam();
+    const double low = Dig(c.line, 1.0f), high = Dig(c.line, -1.0f);
+    EXPECT_NEAR(low, high, 1e-3 * std::max(1.0, high)) << "low-x side " << low << ", high-x side " << high;
+    if (c.digs) {
+        EXPECT_GT(low, 0.3);
+    } else {
+        EXPECT_LT(low, 1e-9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strokes, MirroredStrokeTest,
+    ::testing::Values(MirroredStroke{"AlongTheWallJustOutside", {{-5.3f, -6}, {-5.3f, 6}}, true},
+                      MirroredStroke{"OnTheWall", {{-5.0f, -6}, {-5.0f, 6}}, true},
+                      MirroredStroke{"AlongTheWallJustInside", {{-4.7f, -6}, {-4.7f, 6}}, true},
+                      MirroredStroke{"FromBeyondTheWallIntoTheField", {{-5.8f, -6}, {-2.0f, 4}}, true},
+                      MirroredStroke{
+                          "ZigZagAcrossTheWall", {{-4.6f, -6}, {-5.6f, -3}, {-4.6f, 0}, {-5.6f, 3}}, true},
+                      MirroredStroke{"ADiscOverTheWall", {{-5.4f, 0}}, true},
+                      MirroredStroke{"BeyondTheReachOfTheBrush", {{-6.5f, -6}, {-6.5f, 6}}, false}),
+    [](const ::testing::TestParamInfo<MirroredStroke>& i) { return std::string(i.param.name); });
+
 TEST_F(StrokeTest, ColumnIsSizedAndReinitialised) {
     manager->InitGrassFieldChunks(3);
     ASSERT_EQ(manager->grassFields.size(), 3u);

@@ -61,17 +61,18 @@ TEST_F(FieldTest, DiscStartsOnPlusXWithThirtyVertices) {
     EXPECT_TRUE(g->generateMesh);
 }
 
-TEST_F(FieldTest, InsideTestsHaveNoMarginOnTheLowXSide) {
+TEST_F(FieldTest, InsideTestsHaveTheRadiusAsMarginOnEverySide) {
     GrassField* g = AuthoredChunk();  // world x from -5 to 5, y from 0 to 20
     struct Case {
         Vector2 p;
         float radius;
         bool inside;
     } cases[] = {
-        {{-5.0f, 10}, 1, false},                          // exactly on the chunk's x
-        {{-5.5f, 10}, 1, false},                          // 0.5 to the left: no margin there
-        {{-4.999f, 10}, 0, true}, {{5.5f, 10}, 1, true},  // 0.5 beyond the far x edge
-        {{6.0f, 10}, 1, false},                           // strict
+        {{-5.0f, 10}, 0, false},                           // exactly on the chunk's x, no margin: strict
+        {{-5.0f, 10}, 1, true},   {{-5.5f, 10}, 1, true},  // 0.5 to the left of the near x edge
+        {{-6.0f, 10}, 1, false},                           // strict
+        {{-4.999f, 10}, 0, true}, {{5.5f, 10}, 1, true},   // 0.5 beyond the far x edge
+        {{6.0f, 10}, 1, false},                            // strict
         {{0, -0.5f}, 1, true},    {{0, -1.0f}, 1, false}, {{0, 20.9f}, 1, true},
         {{0, 21.0f}, 1, false},   {{0, 21.9f}, 2, true},  // a stroke's padded test: 1.9 beyond the top with
                                                           // radius 1 + 1

@@ -5,11 +5,13 @@
 #include "characters/Boss.h"
 #include "characters/BossEventTrigger.h"
 #include "characters/BossRig.h"
+#include "characters/EnemeyController.h"
 #include "characters/EnemeyCrowd.h"
 #include "engine/core/AssetError.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/TextLabel.h"
+#include "game_flow/CameraManagement.h"
 #include "level_elements/BonusStep.h"
 #include "level_elements/BossModule.h"
 #include "level_elements/Explosion.h"
@@ -75,9 +77,12 @@ TEST_F(BossPartTest, AWonContestKicksTheBossUpTheStepsAndPaysTheirBonus) {
     Boss* boss = push->boss;
     Frame();
     EnemeyCrowd* crowd = push->finalEnemeyCrowd;
-    crowd->enemeys.clear();
-    crowd->onEnemiesArrayChanged.Invoke(crowd, 0);
+    crowd->ReCreate(5);  // as the level build fills it
+    std::vector<EnemeyController*> all = crowd->enemeys;
+    for (EnemeyController* e : all) e->DoDestroy(false, 0);
+    crowd->ReinstatiteComponents();
     ASSERT_TRUE(push->isDoorOpened);
+    const int paidForTheCrowd = wallet->LevelCoins;  // the wipe-out's own reward
     EXPECT_FALSE(push->Collider->activeSelf());
     // 60 guys (force 12) against the tutorial boss (6), packed just under the wall and pressed
     // against it, as the running crowd would be.
@@ -98,7 +103,53 @@ TEST_F(BossPartTest, AWonContestKicksTheBossUpTheStepsAndPaysTheirBonus) {
     EXPECT_GT(lit, 1.0f);
     EXPECT_FLOAT_EQ(gm->LevelBonus, lit);
     EXPECT_TRUE(gm->IsFinished);
-    EXPECT_EQ(wallet->LevelCoins, static_cast<int>(std::trunc(lit * 100.0f)));
+    EXPECT_EQ(wallet->LevelCoins - paidForTheCrowd, static_cast<int>(std::trunc(lit * 100.0f)));
+}
+
+// The authored part as the level build leaves it: its crowd starts empty and is filled by the
+// build, whose first count (before the fill) is 0. That count is not a wipe-out: the platform stays
+// shut and the camera in the follow view until the guys have killed every enemy.
+TEST_F(BossPartTest, TheDoorStaysShutThroughTheBuildsFillAndOpensWhenTheCrowdIsWipedOut) {
+    GameObject* rig = world.CreateObject("CameraRig");
+    std::vector<Transform*> views;
+    for (int i = 0; i < 5; ++i)
+        views.push_back(world.CreateObject("View" + std::to_string(i), rig->transform())->transform());
+    CameraManagement* cam = rig->AddComponent<CameraManagement>();
+    cam->camPositions = views;
+
+    GameObject* part = Make("BossPart");
+    PushElevation* push = part->GetComponent<PushElevation>();
+    EnemeyCrowd* crowd = push->finalEnemeyCrowd;
+    ASSERT_EQ(crowd->enemeysCount(), 0);
+    crowd->ReCreate(12);  // the level build sizes the final crowd
+    ASSERT_EQ(crowd->enemeysCount(), 12);
+    Seconds(2.0f);
+    EXPECT_FALSE(push->isDoorOpened);
+    EXPECT_TRUE(push->Collider->activeSelf());
+    EXPECT_EQ(cam->currentCamPosIndex, 0);
+
+    std::vector<EnemeyController*> all = crowd->enemeys;
+    for (size_t i = 0; i + 1 < all.size(); ++i) all[i]->DoDestroy(false, 0);
+    Seconds(crowd->refreashRate + 0.05f);
+    ASSERT_EQ(crowd->enemeysCount(), 1);
+    EXPECT_FALSE(push->isDoorOpened);
+
+    all.back()->DoDestroy(false, 0);
+    Seconds(crowd->refreashRate + 0.05f);
+    ASSERT_EQ(crowd->enemeysCount(), 0);
+    EXPECT_TRUE(push->isDoorOpened);
+    EXPECT_FALSE(push->Collider->activeSelf());
+    // It opens once: a later count of the empty crowd shakes and buzzes nothing more.
+    Frame();
+    const auto soft = [] {
+        const auto& r = Haptics::record();
+        return std::count(r.begin(), r.end(), HapticKind::Soft);
+    };
+    const auto opened = soft();
+    EXPECT_GE(opened, 1);
+    crowd->ReinstatiteComponents();
+    Frame();
+    EXPECT_EQ(soft(), opened);
 }
 
 TEST_F(BossPartTest, TheFiguresPoseFollowsItsAnimatorParameters) {

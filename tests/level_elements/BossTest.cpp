@@ -4,6 +4,7 @@
 #include "ElementsTestKit.h"
 #include "characters/Boss.h"
 #include "characters/BossEventTrigger.h"
+#include "characters/EnemeyController.h"
 #include "characters/EnemeyCrowd.h"
 #include "economy/UpgradeItem.h"
 #include "economy/UpgradesShop.h"
@@ -24,10 +25,8 @@ public:
     void SetUp() override {
         ElementsTest::SetUp();
         RegisterBossComponents();
-        GameObject* crowdGo = world.CreateObject("FinalCrowd");
-        crowdGo->SetActive(false);  // a stand-in: only its enemy list and its event are used
-        enemies = crowdGo->AddComponent<EnemeyCrowd>();
-        enemies->enemeys.assign(3, nullptr);
+        // A real final crowd, far to the side so that none of its enemies meets a pusher.
+        enemies = MakeElement<EnemeyCrowd>("EnemyCrowd", Vector3(100.0f, -50.0f, 0.0f));
 
         GameObject* bossGo = world.CreateObject("Boss");
         bossGo->transform()->SetPosition(Vector3(0, 12, 0));
@@ -48,15 +47,19 @@ public:
         push->finalEnemeyCrowd = enemies;
         go->SetActive(true);
         Frame();
+        enemies->ReCreate(3);  // filled as the level build fills it, after the platform listens
     }
     Transform* Point(const char* name, float y) {
         Transform* t = world.CreateObject(name, push->transform)->transform();
         t->SetPosition(Vector3(0, y, 0));
         return t;
     }
-    void KillFinalCrowd() {
-        enemies->enemeys.clear();
-        enemies->onEnemiesArrayChanged.Invoke(enemies, 0);
+    // Kills `n` enemies of the final crowd (all by default), then counts it as its refresh would.
+    void KillFinalCrowd(int n = -1) {
+        std::vector<EnemeyController*> all = enemies->enemeys;
+        if (n >= 0) all.resize(static_cast<size_t>(n));
+        for (EnemeyController* e : all) e->DoDestroy(false, 0);
+        enemies->ReinstatiteComponents();
     }
     // Rows of ten, packed close enough that none strays from the crowd and idles away.
     void Pushers(int n) {
@@ -82,8 +85,8 @@ public:
 
 TEST_F(PushPlatformTest, NothingStartsWhileTheFinalCrowdLivesEvenWithGuysOnThePlatform) {
     Pushers(30);
-    enemies->enemeys.pop_back();
-    enemies->onEnemiesArrayChanged.Invoke(enemies, 2);
+    KillFinalCrowd(1);
+    ASSERT_EQ(enemies->enemeysCount(), 2);
     Seconds(1.0f);
     EXPECT_FALSE(push->isDoorOpened);
     EXPECT_FALSE(push->isFirstDetected);
