@@ -48,7 +48,10 @@ void LevelGenerator::OnDestroy() {
 }
 
 void LevelGenerator::UpgradesShopUpdated(UpgradeItem item) {
-    if (guyCrowd) guyCrowd->ReCreate(currentStartedGuysCount + item.Count, true);
+    // An upgrade level's Count is its total of extra guys, not a step over the level before it:
+    // the crowd must be what the next build of this level will start with.
+    currentStartedGuysCount = recordStartGuyCount_ + item.Count;
+    if (guyCrowd) guyCrowd->ReCreate(currentStartedGuysCount, true);
 }
 
 const char* LevelGenerator::EndKind(int levelIndex) {
@@ -156,6 +159,7 @@ void LevelGenerator::InstitateLevel(int levelIndex, DifficultyState Diffeculty, 
     if (GameManager::Instance)
         GameManager::Instance->startedGuysCount = static_cast<int>(std::trunc(f * static_cast<float>(info.StartGuyCount)));
     const UpgradeItem* bought = guysUpgradeItem ? guysUpgradeItem->getShopedItem() : nullptr;
+    recordStartGuyCount_ = info.StartGuyCount;
     currentStartedGuysCount = info.StartGuyCount + (bought ? bought->Count : 0);
     if (guyCrowd) guyCrowd->ReCreate(currentStartedGuysCount, false);
 

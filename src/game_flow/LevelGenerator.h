@@ -102,6 +102,7 @@ private:
     uint32_t runSeed_ = 0;  // drawn once; with the level index it seeds each level's draw
     int drawnLevel_ = -1;   // the level of the last fresh draw, and how many it had in a row
     uint32_t redraws_ = 0;
+    int recordStartGuyCount_ = 0;  // the current record's StartGuyCount, before any upgrade
 };
 
 }  // namespace burrow

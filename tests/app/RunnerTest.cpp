@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/settings/SettingsStore.h"
 
 namespace fs = std::filesystem;
@@ -224,3 +226,57 @@ TEST_F(RunnerTest, ACrowdThatStandsStillWithNoFingerDownLosesTheLevel) {
     EXPECT_NE(r.out.find(R"("event": "panel", "name": "failed")", stalled), std::string::npos);
     EXPECT_EQ(r.out.find(R"("event": "win")"), std::string::npos);
 }
+
+// GUYS purchases on the start panel of level 1 (10 start guys; the line's levels give 5, 10, 15, ...
+// extra guys in total). The crowd on the field, the counter's trace and the next build must agree:
+// a second level bought on top of one bought in an earlier session was counted twice, and the
+// counter stayed at the crowd before the last purchase.
+struct GuysPurchase {
+    const char* name;
+    int boughtBefore;  // "ShopedItemIndex100" stored before the run; -1: nothing bought
+    int taps;          // on the GUYS button
+    int guys;          // expected in the crowd afterwards
+};
+
+void PrintTo(const GuysPurchase& c, std::ostream* os) { *os << c.name; }
+
+class GuysPurchaseTest : public RunnerTest, public ::testing::WithParamInterface<GuysPurchase> {};
+
+TEST_P(GuysPurchaseTest, TheCrowdAndItsCounterFollowThePurchaseAtOnce) {
+    const GuysPurchase c = GetParam();
+    fs::path db = dir_ / "s.db";
+    {
+        std::string message;
+        auto store = burrow::SettingsStore::Open(db.string(), message);
+        ASSERT_TRUE(message.empty()) << message;
+        store->SetInt("Coins", 1000);
+        if (c.boughtBefore >= 0) {
+            store->SetInt("ShopedItemIndex100", c.boughtBefore);
+            store->SetInt("CurrentItemIndex100", c.boughtBefore + 1);
+        }
+    }
+    std::ofstream in(dir_ / "buy.jsonl");
+    for (int i = 0; i < c.taps; ++i)
+        in << R"({"frame": )" << 250 + 50 * i << R"(, "finger": "down", "x": 100.0, "y": 893.0})" "\n"
+           << R"({"frame": )" << 253 + 50 * i << R"(, "finger": "up"})" "\n";
+    in.close();
+    Result r = RunBurrow("--headless --size 540x960 --level 1 --frames 420 --settings " + db.string() + " --input " +
+                         (dir_ / "buy.jsonl").string() + " --dump " + (dir_ / "d.json").string() + " --trace -");
+    ASSERT_EQ(r.status, 0);
+    int purchases = 0, lastCount = -1;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        nlohmann::json e = nlohmann::json::parse(line);
+        if (e["event"] == "guys") lastCount = e["count"];
+        if (e["event"] == "log" && e["text"].get<std::string>().rfind("Upgrade ID : 100", 0) == 0) ++purchases;
+    }
+    ASSERT_EQ(purchases, c.taps) << "every tap reached the GUYS button";
+    nlohmann::json dump = nlohmann::json::parse(ReadFile(dir_ / "d.json"));
+    EXPECT_EQ(static_cast<int>(dump["guys"].size()), c.guys);
+    EXPECT_EQ(lastCount, c.guys) << "the counter follows the crowd";
+}
+
+INSTANTIATE_TEST_SUITE_P(StartPanel, GuysPurchaseTest,
+                         ::testing::Values(GuysPurchase{"ThreeLevelsInOneSession", -1, 3, 10 + 15},
+                                           GuysPurchase{"TheSecondLevelAfterARelaunch", 0, 1, 10 + 10}),
+                         [](const ::testing::TestParamInfo<GuysPurchase>& i) { return std::string(i.param.name); });

@@ -6,6 +6,7 @@
 #include "characters/EnemeyCrowd.h"
 #include "characters/GuyController.h"
 #include "characters/GuyCrowd.h"
+#include "economy/CoinsManager.h"
 #include "economy/UpgradesShop.h"
 #include "economy/UpgradesShopManager.h"
 #include "engine/math/Random.h"
@@ -213,6 +214,31 @@ TEST_F(LevelGeneratorTest, BuyingMoreStartGuysRebuildsTheCrowdAtOnce) {
     gen->UpgradesShopUpdated(UpgradeItem{100, 4});
     gen->guyCrowd->ReinstatiteComponents();
     EXPECT_EQ(gen->guyCrowd->guysCount(), 9);
+}
+
+// Count is the total of extra guys of an upgrade level. With level 1 bought before this build, buying
+// level 2 must give the record's guys plus level 2's Count, as the next build does, not plus both.
+TEST_F(LevelGeneratorTest, ASecondStartGuysUpgradeIsNotCountedTwice) {
+    Settings::SetInt("ShopedItemIndex100", 0);
+    Settings::SetInt("CurrentItemIndex100", 1);
+    Settings::SetInt("Coins", 1000);
+    GameObject* shop = world.CreateObject("Shop");
+    auto* line = world.CreateObject("Guys", shop->transform())->AddComponent<UpgradesShop>();
+    line->ID = 100;
+    line->UpgradeItems = {UpgradeItem{100, 3}, UpgradeItem{250, 6}, UpgradeItem{400, 9}};
+    line->OnCached = false;
+    shop->AddComponent<UpgradesShopManager>()->upgradesShops = {line};
+    world.CreateObject("Wallet")->AddComponent<CoinsManager>();
+    LevelsSectionInfo r = Record(0, 1, DifficultyState::Easy);
+    ASSERT_EQ(Build(1, r)["start_guys"], 5 + 3);
+    for (int count : {6, 9}) {  // the Count of the level each click buys
+        line->UpgradeItem_Button();
+        EXPECT_EQ(gen->guyCrowd->guysCount(), 5 + count);
+        EXPECT_EQ(gen->currentStartedGuysCount, 5 + count);
+    }
+    // A restart builds the same crowd the purchase showed.
+    EXPECT_EQ(Build(1, r, true)["start_guys"], 5 + 9);
+    EXPECT_EQ(gen->guyCrowd->guysCount(), 5 + 9);
 }
 
 TEST_F(LevelGeneratorTest, AnEmptyFolderIsReportedAndBuildsNoSection) {
