@@ -280,3 +280,38 @@ INSTANTIATE_TEST_SUITE_P(StartPanel, GuysPurchaseTest,
                          ::testing::Values(GuysPurchase{"ThreeLevelsInOneSession", -1, 3, 10 + 15},
                                            GuysPurchase{"TheSecondLevelAfterARelaunch", 0, 1, 10 + 10}),
                          [](const ::testing::TestParamInfo<GuysPurchase>& i) { return std::string(i.param.name); });
+
+// --level takes the levels the game has; anything else is refused before the game starts (the
+// largest int once showed "Level -2147483648").
+TEST_F(RunnerTest, ALevelOutsideTheGamesLevelsIsRefusedWithOneLine) {
+    for (const char* bad : {"10000", "2147483647", "-1", "99999999999", "3x", "+5"}) {
+        const std::string value = bad;
+        Result r = RunBurrow("--headless --frames 2 --level " + value, true);
+        EXPECT_EQ(r.status, 2) << value;
+        EXPECT_EQ(r.out, "burrow: --level wants a level index from 0 to 9999, got \"" + value + "\"\n");
+    }
+    Result last = RunBurrow("--headless --frames 200 --level 9999 --trace -");
+    ASSERT_EQ(last.status, 0);
+    EXPECT_NE(last.out.find(R"("event": "level_built", "index": 9999,)"), std::string::npos);
+}
+
+// A store written by something else may hold any index: the game plays the nearest level it has.
+TEST_F(RunnerTest, AStoredLevelIndexOutsideTheGamesLevelsPlaysTheNearestOne) {
+    struct Case {
+        int stored, played;
+        const char* file;
+    } cases[] = {{2147483647, 9999, "high.db"}, {-7, 0, "low.db"}};
+    for (const Case& c : cases) {
+        fs::path db = dir_ / c.file;
+        {
+            std::string message;
+            auto store = burrow::SettingsStore::Open(db.string(), message);
+            store->SetInt("LevelIndex", c.stored);
+        }
+        Result r = RunBurrow("--headless --frames 200 --settings " + db.string() + " --trace -", true);
+        ASSERT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find(R"("event": "level_built", "index": )" + std::to_string(c.played) + ","), std::string::npos)
+            << "stored " << c.stored;
+        EXPECT_NE(r.out.find("stored LevelIndex " + std::to_string(c.stored) + " is outside"), std::string::npos);
+    }
+}
