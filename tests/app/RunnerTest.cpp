@@ -21,9 +21,8 @@ struct Result {
     std::string out;
 };
 
-// Runs burrow with `args`, capturing standard output (and standard error when asked).
-Result RunBurrow(const std::string& args, bool withStderr = false) {
-    std::string cmd = std::string(BURROW_BIN_DIR) + "/burrow " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
+// Runs a shell command, capturing its standard output.
+Result RunShell(const std::string& cmd) {
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -33,6 +32,12 @@ Result RunBurrow(const std::string& args, bool withStderr = false) {
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
+}
+
+// Runs burrow with `args`, capturing standard output (and standard error when asked).
+Result RunBurrow(const std::string& args, bool withStderr = false) {
+    return RunShell(std::string(BURROW_BIN_DIR) + "/burrow " + args +
+                    (withStderr ? " 2>&1" : " 2>/dev/null"));
 }
 
 std::string ReadFile(const fs::path& p) {
@@ -132,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRun{"--headless --input BAD", "line 1 /finger"},
                       BadRun{"--headless --screenshot nope", "FRAME:FILE"},
                       BadRun{"--headless --size 10", "WxH"},
-                      BadRun{"--headless --trace /nonexistent/dir/t.jsonl", "cannot write the trace file"}));
+                      BadRun{"--headless --trace /nonexistent/dir/t.jsonl", "cannot write the trace file"},
+                      BadRun{"--seed 5 --frames 1", "--seed needs --headless"}));
 
 // The game scene loads after the loading screen; a broken reference in it is reported, not a crash.
 TEST_F(RunnerTest, AMalformedGameSceneEndsTheRunWithItsFileAndField) {
@@ -257,18 +263,20 @@ TEST_P(GuysPurchaseTest, TheCrowdAndItsCounterFollowThePurchaseAtOnce) {
     }
     std::ofstream in(dir_ / "buy.jsonl");
     for (int i = 0; i < c.taps; ++i)
-        in << R"({"frame": )" << 250 + 50 * i << R"(, "finger": "down", "x": 100.0, "y": 893.0})" "\n"
-           << R"({"frame": )" << 253 + 50 * i << R"(, "finger": "up"})" "\n";
+        in << R"({"frame": )" << 250 + 50 * i << R"(, "finger": "down", "x": 100.0, "y": 893.0})" << "\n"
+           << R"({"frame": )" << 253 + 50 * i << R"(, "finger": "up"})" << "\n";
     in.close();
-    Result r = RunBurrow("--headless --size 540x960 --level 1 --frames 420 --settings " + db.string() + " --input " +
-                         (dir_ / "buy.jsonl").string() + " --dump " + (dir_ / "d.json").string() + " --trace -");
+    Result r =
+        RunBurrow("--headless --size 540x960 --level 1 --frames 420 --settings " + db.string() + " --input " +
+                  (dir_ / "buy.jsonl").string() + " --dump " + (dir_ / "d.json").string() + " --trace -");
     ASSERT_EQ(r.status, 0);
     int purchases = 0, lastCount = -1;
     std::istringstream lines(r.out);
     for (std::string line; std::getline(lines, line);) {
         nlohmann::json e = nlohmann::json::parse(line);
         if (e["event"] == "guys") lastCount = e["count"];
-        if (e["event"] == "log" && e["text"].get<std::string>().rfind("Upgrade ID : 100", 0) == 0) ++purchases;
+        if (e["event"] == "log" && e["text"].get<std::string>().rfind("Upgrade ID : 100", 0) == 0)
+            ++purchases;
     }
     ASSERT_EQ(purchases, c.taps) << "every tap reached the GUYS button";
     nlohmann::json dump = nlohmann::json::parse(ReadFile(dir_ / "d.json"));
@@ -279,7 +287,9 @@ TEST_P(GuysPurchaseTest, TheCrowdAndItsCounterFollowThePurchaseAtOnce) {
 INSTANTIATE_TEST_SUITE_P(StartPanel, GuysPurchaseTest,
                          ::testing::Values(GuysPurchase{"ThreeLevelsInOneSession", -1, 3, 10 + 15},
                                            GuysPurchase{"TheSecondLevelAfterARelaunch", 0, 1, 10 + 10}),
-                         [](const ::testing::TestParamInfo<GuysPurchase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<GuysPurchase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // --level takes the levels the game has; anything else is refused before the game starts (the
 // largest int once showed "Level -2147483648").
@@ -310,8 +320,53 @@ TEST_F(RunnerTest, AStoredLevelIndexOutsideTheGamesLevelsPlaysTheNearestOne) {
         }
         Result r = RunBurrow("--headless --frames 200 --settings " + db.string() + " --trace -", true);
         ASSERT_EQ(r.status, 0);
-        EXPECT_NE(r.out.find(R"("event": "level_built", "index": )" + std::to_string(c.played) + ","), std::string::npos)
+        EXPECT_NE(r.out.find(R"("event": "level_built", "index": )" + std::to_string(c.played) + ","),
+                  std::string::npos)
             << "stored " << c.stored;
-        EXPECT_NE(r.out.find("stored LevelIndex " + std::to_string(c.stored) + " is outside"), std::string::npos);
+        EXPECT_NE(r.out.find("stored LevelIndex " + std::to_string(c.stored) + " is outside"),
+                  std::string::npos);
     }
+}
+
+// A level's layout (sections, final crowd, star reference) follows from the run's seed and its
+// index alone: playing the level before it first changes nothing, another seed changes it.
+TEST_F(RunnerTest, ALevelsLayoutDoesNotDependOnWhatWasPlayedBeforeIt) {
+    auto built = [](const std::string& trace, int index) {
+        const std::string key = R"("event": "level_built", "index": )" + std::to_string(index) + ",";
+        size_t at = trace.find(key);
+        return at == std::string::npos ? std::string() : trace.substr(at, trace.find('\n', at) - at);
+    };
+    Result chain = RunBurrow("--headless --autoplay --level 6 --levels 2 --trace -");
+    ASSERT_EQ(chain.status, 0);
+    ASSERT_NE(chain.out.find(R"("event": "win")"), std::string::npos) << "the bot wins level 6 and continues";
+    Result alone = RunBurrow("--headless --level 7 --frames 200 --trace -");
+    Result other = RunBurrow("--headless --level 7 --frames 200 --seed 2 --trace -");
+    ASSERT_FALSE(built(alone.out, 7).empty());
+    EXPECT_EQ(built(chain.out, 7), built(alone.out, 7));
+    EXPECT_NE(built(other.out, 7), built(alone.out, 7));
+}
+
+// The window seeds every launch from the clock (it once played the same "random" layouts at every
+// launch) and says its seed, with which a headless run builds the same levels again.
+TEST_F(RunnerTest, TheWindowSeedsEachLaunchFromTheClockAndSaysTheSeed) {
+    // The window runs until it is closed: SDL turns the interrupt into a quit. The seed is said
+    // before the window opens; EGL needs no display.
+    auto launch = [this](const char* db) {
+        return RunShell("SDL_VIDEODRIVER=offscreen timeout -s INT -k 5 2 " + std::string(BURROW_BIN_DIR) +
+                        "/burrow --level 7 --settings " + (dir_ / db).string() + " --trace - 2>/dev/null");
+    };
+    auto seedOf = [](const std::string& trace) {
+        const std::string key = R"("text": "random seed )";
+        size_t at = trace.find(key);
+        return at == std::string::npos
+                   ? std::string()
+                   : trace.substr(at + key.size(), trace.find('"', at + key.size()) - at - key.size());
+    };
+    Result first = launch("a.db");
+    Result second = launch("b.db");
+    const std::string seed = seedOf(first.out);
+    ASSERT_FALSE(seed.empty()) << first.out.substr(0, 400);
+    EXPECT_NE(seedOf(second.out), seed);
+    EXPECT_EQ(RunBurrow("--headless --seed " + seed + " --frames 1").status, 0)
+        << "the seed said is one --seed takes";
 }
