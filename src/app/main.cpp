@@ -1,10 +1,13 @@
 // burrow: the desktop game, and with --headless the runner that tests and tools drive.
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
+#include <string>
 
 #include "engine/app/Application.h"
 #include "bot/RouteBot.h"
 #include "engine/app/RunnerHooks.h"
+#include "game_flow/GameManager.h"
 #include "game_flow/GameModule.h"
 #include "game_flow/LevelGenerator.h"
 #include "services/QuaysideMax.h"
@@ -13,8 +16,11 @@ int main(int argc, char** argv) {
     burrow::RunOptions o;
     CLI::App cli{"Burrow: dig channels, guide the crowd."};
     cli.add_flag("--headless", o.headless, "run without a window, 1/60 s per frame");
-    cli.add_option("--level", o.level, "store \"LevelIndex\" = N before start")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", o.seed, "seed of the random generator (default 1)");
+    // Read as text so that every bad value, however long, gets the same refusal below.
+    std::string level;
+    cli.add_option("--level", level, "store \"LevelIndex\" = N before start (0 to " +
+                                         std::to_string(burrow::GameManager::MaxLevelIndex) + ")");
+    cli.add_option("--seed", o.seed, "with --headless, seed of the random generator (default 1)");
     cli.add_option("--frames", o.frames, "stop after F frames")->check(CLI::PositiveNumber);
     cli.add_option("--input", o.input, "scripted fingers, JSON lines")->check(CLI::ExistingFile);
     cli.add_flag("--autoplay", o.autoplay, "the route bot digs the level's routes");
@@ -42,6 +48,22 @@ int main(int argc, char** argv) {
         return cli.exit(e);
     }
     o.levelsGiven = cli.count("--levels") > 0;
+    if (cli.count("--seed") > 0 && !o.headless) {
+        std::fprintf(stderr, "burrow: --seed needs --headless (the window seeds from the clock)\n");
+        return 2;
+    }
+    if (cli.count("--level") > 0) {
+        int n = -1;
+        const char* end = level.data() + level.size();
+        auto [at, ec] = std::from_chars(level.data(), end, n);
+        if (level.empty() || ec != std::errc() || at != end || n < 0 ||
+            n > burrow::GameManager::MaxLevelIndex) {
+            std::fprintf(stderr, "burrow: --level wants a level index from 0 to %d, got \"%s\"\n",
+                         burrow::GameManager::MaxLevelIndex, level.c_str());
+            return 2;
+        }
+        o.level = n;
+    }
     for (const std::string& s : shots) {
         size_t colon = s.find(':');
         int frame = -1;

@@ -99,8 +99,14 @@ void GuyCrowd::ReCreate(int count, bool InGame) {
     }
     int d = count - guysCount();
     if (d > 0) {
+        // In game the guys already there keep their places; the new ones take the next slots.
+        const int firstSlot = guysCount();
         for (int i = 0; i < d; ++i) {
             GameObject* go = pool->Take(transform);
+            if (InGame) {
+                Transform* t = go->transform();
+                t->SetLocalPosition(SlotPosition(firstSlot + i, t->localPosition().z));
+            }
             if (GuyController* g = go->GetComponent<GuyController>()) g->doReset(InGame);
         }
     } else {
@@ -110,7 +116,11 @@ void GuyCrowd::ReCreate(int count, bool InGame) {
             GuysSortList.pop_back();
         }
     }
-    if (!InGame) ReRange();
+    // The counters and the live list follow at once, not at the next change of membership.
+    if (InGame)
+        ReinstatiteComponents();
+    else
+        ReRange();
 }
 
 void GuyCrowd::InstantiateGuy(int count, Vector3 pos, Quaternion rot, Multiplicator* multiplicator) {

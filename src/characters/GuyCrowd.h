@@ -50,7 +50,8 @@ public:
 
     int guysCount() const { return static_cast<int>(guys.size()); }
 
-    // Makes the crowd hold `count` guys; InGame keeps the new ones where the pool put them.
+    // Makes the crowd hold `count` guys. A level start lays the whole crowd out afresh; InGame
+    // (a bought upgrade) keeps the guys there and puts the new ones in the next layout slots.
     void ReCreate(int count, bool InGame);
     void reset();
     // Copies for a multiplier gate, all at one point; the physics pushes them apart.

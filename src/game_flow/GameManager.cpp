@@ -75,7 +75,7 @@ void GameManager::VIB_Light_Instance() { Pulse(HapticKind::Light); }
 void GameManager::Awake() {
     Instance = this;
     Touch::onFingerDown.Add(this, &GameManager::OnFingerDown);
-    currentLevelIndex = Settings::GetInt(LevelKEY, 0);
+    currentLevelIndex = ReadLevelIndex();
     OnCached = true;
     Time::targetFrameRate = 60;
     pluggedInto_ = gameObject->world();
@@ -118,13 +118,24 @@ void GameManager::OnFingerDown(Finger* finger) {
 
 int GameManager::GetLevelIndex() {
     if (!OnCached) {
-        currentLevelIndex = Settings::GetInt(LevelKEY, 0);
+        currentLevelIndex = ReadLevelIndex();
         OnCached = true;
     }
     return currentLevelIndex;
 }
 
-int GameManager::_levelIndex() { return Instance ? Instance->GetLevelIndex() : Settings::GetInt(LevelKEY, 0); }
+int GameManager::_levelIndex() { return Instance ? Instance->GetLevelIndex() : ReadLevelIndex(); }
+
+int GameManager::ReadLevelIndex() {
+    // The store may hold anything (an old build, a hand-edited file): labels print index + 1 and
+    // the progress row index + 5, which must not overflow.
+    const int stored = Settings::GetInt(LevelKEY, 0);
+    const int index = std::clamp(stored, 0, MaxLevelIndex);
+    if (index != stored)
+        Debug::LogWarning("GameManager: stored LevelIndex " + std::to_string(stored) + " is outside 0.." +
+                          std::to_string(MaxLevelIndex) + "; playing level index " + std::to_string(index));
+    return index;
+}
 
 int GameManager::GetCurrentLevelCount() {
     std::stable_sort(LevelsSectionInfos.begin(), LevelsSectionInfos.end(), LevelsSectionInfoComparable(currentLevelIndex));
@@ -243,7 +254,8 @@ void GameManager::GameOver() {
 }
 
 void GameManager::NextLevel() {
-    currentLevelIndex += 1;
+    // Past the last level the last one is played again.
+    currentLevelIndex = currentLevelIndex >= MaxLevelIndex ? MaxLevelIndex : currentLevelIndex + 1;
     GameAnalytic::AddProgression(LevelProgression(1, LevelName(currentLevelIndex)));
     Settings::SetInt(LevelKEY, currentLevelIndex);
     LoadLevel(false);

@@ -31,6 +31,9 @@ public:
     static constexpr const char* COINSKEY = "Coins";
     static constexpr const char* LevelKEY = "LevelIndex";
     static constexpr int FrameQueueBudget = 51;
+    // Level indices the game plays and labels show ("Level 10000" at most). A stored index outside
+    // 0..MaxLevelIndex is read as the nearest end; continuing from the last level replays it.
+    static constexpr int MaxLevelIndex = 9999;
 
     // Seconds since the last haptic pulse, counted up to 1; a pulse needs at least 0.2.
     static float timeVibrate;
@@ -94,6 +97,8 @@ public:
     int NextLevelIndex() const { return currentLevelIndex + 1; }
     int PreviewsLevelIndex() const { return currentLevelIndex - 1; }
     static int _levelIndex();
+    // The stored "LevelIndex", bounded to 0..MaxLevelIndex (a value outside is reported, and left stored).
+    static int ReadLevelIndex();
 
     // The three queue steps of a frame, in the order Update runs them.
     void VibrateQueueUpdate();

@@ -35,6 +35,7 @@ std::vector<std::string> LevelGenerator::playSections;
 void LevelGenerator::Awake() {
     Instance = this;
     runSeed_ = Random::NextUInt();
+    layoutRandom_.InitState(runSeed_);
     if (UpgradesShopManager::Instance) guysUpgradeItem = UpgradesShopManager::Instance->GetUpgradesShop(guysUpgradeItemID);
     if (guysUpgradeItem) guysUpgradeItem->onUpgraded.Add(this, &LevelGenerator::UpgradesShopUpdated);
 }
@@ -48,7 +49,10 @@ void LevelGenerator::OnDestroy() {
 }
 
 void LevelGenerator::UpgradesShopUpdated(UpgradeItem item) {
-    if (guyCrowd) guyCrowd->ReCreate(currentStartedGuysCount + item.Count, true);
+    // An upgrade level's Count is its total of extra guys, not a step over the level before it:
+    // the crowd must be what the next build of this level will start with.
+    currentStartedGuysCount = recordStartGuyCount_ + item.Count;
+    if (guyCrowd) guyCrowd->ReCreate(currentStartedGuysCount, true);
 }
 
 const char* LevelGenerator::EndKind(int levelIndex) {
@@ -56,11 +60,11 @@ const char* LevelGenerator::EndKind(int levelIndex) {
     return r == 3 ? "boss" : r == 4 ? "bonus" : "final";
 }
 
-float LevelGenerator::DifficultyFactor(DifficultyState d) {
+float LevelGenerator::DifficultyFactor(DifficultyState d, RandomGenerator& random) {
     switch (d) {
-        case DifficultyState::Hard: return Random::Range(0.45f, 0.5f);
-        case DifficultyState::Meduime: return Random::Range(0.35f, 0.4f);
-        case DifficultyState::Easy: return Random::Range(0.3f, 0.35f);
+        case DifficultyState::Hard: return random.Range(0.45f, 0.5f);
+        case DifficultyState::Meduime: return random.Range(0.35f, 0.4f);
+        case DifficultyState::Easy: return random.Range(0.3f, 0.35f);
         case DifficultyState::Tutoriale: return 0.3f;
     }
     return 0.3f;
@@ -129,7 +133,7 @@ void LevelGenerator::InstitateLevel(int levelIndex, DifficultyState Diffeculty, 
         Container->gameObject()->GetComponentsInChildren<AddedGuy>(addedGuys, false);
         Container->gameObject()->GetComponentsInChildren<EnemeyCrowd>(enemeyCrowds, false);
     }
-    float f = DifficultyFactor(info.difficultyState);
+    float f = DifficultyFactor(info.difficultyState, layoutRandom_);
     int E = 0;
     for (EnemeyCrowd* c : enemeyCrowds) E += c->enemeysCount();
     avrgFinalGuys = info.StartGuyCount + static_cast<int>(std::trunc(f * static_cast<float>(static_cast<int>(addedGuys.size()) - E)));
@@ -156,6 +160,7 @@ void LevelGenerator::InstitateLevel(int levelIndex, DifficultyState Diffeculty, 
     if (GameManager::Instance)
         GameManager::Instance->startedGuysCount = static_cast<int>(std::trunc(f * static_cast<float>(info.StartGuyCount)));
     const UpgradeItem* bought = guysUpgradeItem ? guysUpgradeItem->getShopedItem() : nullptr;
+    recordStartGuyCount_ = info.StartGuyCount;
     currentStartedGuysCount = info.StartGuyCount + (bought ? bought->Count : 0);
     if (guyCrowd) guyCrowd->ReCreate(currentStartedGuysCount, false);
 
@@ -247,7 +252,8 @@ void LevelGenerator::GenerateLevel(int Diffeculty, int sectionCount, bool useSav
         // neighbouring levels of one record differ, and a redraw of the same level differs again.
         redraws_ = drawnLevel_ == currentLevelIndex ? redraws_ + 1 : 0;
         drawnLevel_ = currentLevelIndex;
-        Random::InitState(runSeed_ ^ (static_cast<uint32_t>(currentLevelIndex) + 1u) * 0x9E3779B9u ^ redraws_ * 0x85EBCA6Bu);
+        layoutRandom_.InitState(runSeed_ ^ (static_cast<uint32_t>(currentLevelIndex) + 1u) * 0x9E3779B9u ^
+                                redraws_ * 0x85EBCA6Bu);
         for (int i = 0; i < sectionCount; ++i) {
             const Template* t = GetRandomSectionPartWithDiffeculty(Diffeculty);
             if (t) SavedSection.push_back(t);
@@ -265,8 +271,10 @@ void LevelGenerator::GenerateLevel(int Diffeculty, int sectionCount, bool useSav
             Vector3(cursor.x, cursor.y + halfHeight + InitFinalPart->SectionBounds.extents.y, cursor.z));
         InitFinalPart->DoPreInstantiate();
     }
-    if (!CurrentSectionParts.empty())
-        CurrentSectionParts[static_cast<size_t>(Random::Range(0, static_cast<int>(CurrentSectionParts.size())))]->SpawnItem(0);
+    if (!CurrentSectionParts.empty()) {
+        const int pick = layoutRandom_.Range(0, static_cast<int>(CurrentSectionParts.size()));
+        CurrentSectionParts[static_cast<size_t>(pick)]->SpawnItem(0);
+    }
 
     courseLength = length + halfHeight;
     if (DiggingSystem::Instance) DiggingSystem::Instance->GenerateCells(courseLength * (grassChunkWidth + 0.1f));
@@ -305,7 +313,7 @@ const Template* LevelGenerator::GetRandomSectionPartWithDiffeculty(int Diffecult
         int i = counter % n;
         return (*list)[static_cast<size_t>(i < 0 ? i + n : i)];
     }
-    return (*list)[static_cast<size_t>(Random::Range(0, n))];
+    return (*list)[static_cast<size_t>(layoutRandom_.Range(0, n))];
 }
 
 // [SECTION] reset and counts

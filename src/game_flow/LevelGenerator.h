@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Ref.h"
+#include "engine/math/RandomGenerator.h"
 #include "game_flow/DifficultyState.h"
 #include "game_flow/LevelsSectionInfo.h"
 
@@ -90,7 +91,7 @@ public:
     // The end part of a level by its index: "final", "boss" or "bonus".
     static const char* EndKind(int levelIndex);
     // The final crowd's size factor of a difficulty (random within its range).
-    static float DifficultyFactor(DifficultyState d);
+    static float DifficultyFactor(DifficultyState d, RandomGenerator& random);
 
     void Awake() override;
     void OnDestroy() override;
@@ -102,6 +103,10 @@ private:
     uint32_t runSeed_ = 0;  // drawn once; with the level index it seeds each level's draw
     int drawnLevel_ = -1;   // the level of the last fresh draw, and how many it had in a row
     uint32_t redraws_ = 0;
+    // Every draw of a build (sections, the pickup's section, the final crowd's factor) comes from
+    // here, never from the shared generator: play cannot shift a layout, nor a build the play.
+    RandomGenerator layoutRandom_;
+    int recordStartGuyCount_ = 0;  // the current record's StartGuyCount, before any upgrade
 };
 
 }  // namespace burrow

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/settings/SettingsStore.h"
 
 namespace fs = std::filesystem;
@@ -19,9 +21,8 @@ struct Result {
     std::string out;
 };
 
-// Runs burrow with `args`, capturing standard output (and standard error when asked).
-Result RunBurrow(const std::string& args, bool withStderr = false) {
-    std::string cmd = std::string(BURROW_BIN_DIR) + "/burrow " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
+// Runs a shell command, capturing its standard output.
+Result RunShell(const std::string& cmd) {
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -31,6 +32,12 @@ Result RunBurrow(const std::string& args, bool withStderr = false) {
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
+}
+
+// Runs burrow with `args`, capturing standard output (and standard error when asked).
+Result RunBurrow(const std::string& args, bool withStderr = false) {
+    return RunShell(std::string(BURROW_BIN_DIR) + "/burrow " + args +
+                    (withStderr ? " 2>&1" : " 2>/dev/null"));
 }
 
 std::string ReadFile(const fs::path& p) {
@@ -130,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRun{"--headless --input BAD", "line 1 /finger"},
                       BadRun{"--headless --screenshot nope", "FRAME:FILE"},
                       BadRun{"--headless --size 10", "WxH"},
-                      BadRun{"--headless --trace /nonexistent/dir/t.jsonl", "cannot write the trace file"}));
+                      BadRun{"--headless --trace /nonexistent/dir/t.jsonl", "cannot write the trace file"},
+                      BadRun{"--seed 5 --frames 1", "--seed needs --headless"}));
 
 // The game scene loads after the loading screen; a broken reference in it is reported, not a crash.
 TEST_F(RunnerTest, AMalformedGameSceneEndsTheRunWithItsFileAndField) {
@@ -312,4 +320,142 @@ TEST_F(RunnerTest, ABalanceAtTheIntMaximumSurvivesAWonLevel) {
     std::string message;
     auto store = burrow::SettingsStore::Open(db.string(), message);
     EXPECT_EQ(store->GetInt("Coins", -1), 2147483647);
+}
+
+// GUYS purchases on the start panel of level 1 (10 start guys; the line's levels give 5, 10, 15, ...
+// extra guys in total). The crowd on the field, the counter's trace and the next build must agree:
+// a second level bought on top of one bought in an earlier session was counted twice, and the
+// counter stayed at the crowd before the last purchase.
+struct GuysPurchase {
+    const char* name;
+    int boughtBefore;  // "ShopedItemIndex100" stored before the run; -1: nothing bought
+    int taps;          // on the GUYS button
+    int guys;          // expected in the crowd afterwards
+};
+
+void PrintTo(const GuysPurchase& c, std::ostream* os) { *os << c.name; }
+
+class GuysPurchaseTest : public RunnerTest, public ::testing::WithParamInterface<GuysPurchase> {};
+
+TEST_P(GuysPurchaseTest, TheCrowdAndItsCounterFollowThePurchaseAtOnce) {
+    const GuysPurchase c = GetParam();
+    fs::path db = dir_ / "s.db";
+    {
+        std::string message;
+        auto store = burrow::SettingsStore::Open(db.string(), message);
+        ASSERT_TRUE(message.empty()) << message;
+        store->SetInt("Coins", 1000);
+        if (c.boughtBefore >= 0) {
+            store->SetInt("ShopedItemIndex100", c.boughtBefore);
+            store->SetInt("CurrentItemIndex100", c.boughtBefore + 1);
+        }
+    }
+    std::ofstream in(dir_ / "buy.jsonl");
+    for (int i = 0; i < c.taps; ++i)
+        in << R"({"frame": )" << 250 + 50 * i << R"(, "finger": "down", "x": 100.0, "y": 893.0})" << "\n"
+           << R"({"frame": )" << 253 + 50 * i << R"(, "finger": "up"})" << "\n";
+    in.close();
+    Result r =
+        RunBurrow("--headless --size 540x960 --level 1 --frames 420 --settings " + db.string() + " --input " +
+                  (dir_ / "buy.jsonl").string() + " --dump " + (dir_ / "d.json").string() + " --trace -");
+    ASSERT_EQ(r.status, 0);
+    int purchases = 0, lastCount = -1;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        nlohmann::json e = nlohmann::json::parse(line);
+        if (e["event"] == "guys") lastCount = e["count"];
+        if (e["event"] == "log" && e["text"].get<std::string>().rfind("Upgrade ID : 100", 0) == 0)
+            ++purchases;
+    }
+    ASSERT_EQ(purchases, c.taps) << "every tap reached the GUYS button";
+    nlohmann::json dump = nlohmann::json::parse(ReadFile(dir_ / "d.json"));
+    EXPECT_EQ(static_cast<int>(dump["guys"].size()), c.guys);
+    EXPECT_EQ(lastCount, c.guys) << "the counter follows the crowd";
+}
+
+INSTANTIATE_TEST_SUITE_P(StartPanel, GuysPurchaseTest,
+                         ::testing::Values(GuysPurchase{"ThreeLevelsInOneSession", -1, 3, 10 + 15},
+                                           GuysPurchase{"TheSecondLevelAfterARelaunch", 0, 1, 10 + 10}),
+                         [](const ::testing::TestParamInfo<GuysPurchase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// --level takes the levels the game has; anything else is refused before the game starts (the
+// largest int once showed "Level -2147483648").
+TEST_F(RunnerTest, ALevelOutsideTheGamesLevelsIsRefusedWithOneLine) {
+    for (const char* bad : {"10000", "2147483647", "-1", "99999999999", "3x", "+5"}) {
+        const std::string value = bad;
+        Result r = RunBurrow("--headless --frames 2 --level " + value, true);
+        EXPECT_EQ(r.status, 2) << value;
+        EXPECT_EQ(r.out, "burrow: --level wants a level index from 0 to 9999, got \"" + value + "\"\n");
+    }
+    Result last = RunBurrow("--headless --frames 200 --level 9999 --trace -");
+    ASSERT_EQ(last.status, 0);
+    EXPECT_NE(last.out.find(R"("event": "level_built", "index": 9999,)"), std::string::npos);
+}
+
+// A store written by something else may hold any index: the game plays the nearest level it has.
+TEST_F(RunnerTest, AStoredLevelIndexOutsideTheGamesLevelsPlaysTheNearestOne) {
+    struct Case {
+        int stored, played;
+        const char* file;
+    } cases[] = {{2147483647, 9999, "high.db"}, {-7, 0, "low.db"}};
+    for (const Case& c : cases) {
+        fs::path db = dir_ / c.file;
+        {
+            std::string message;
+            auto store = burrow::SettingsStore::Open(db.string(), message);
+            store->SetInt("LevelIndex", c.stored);
+        }
+        Result r = RunBurrow("--headless --frames 200 --settings " + db.string() + " --trace -", true);
+        ASSERT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find(R"("event": "level_built", "index": )" + std::to_string(c.played) + ","),
+                  std::string::npos)
+            << "stored " << c.stored;
+        EXPECT_NE(r.out.find("stored LevelIndex " + std::to_string(c.stored) + " is outside"),
+                  std::string::npos);
+    }
+}
+
+// A level's layout (sections, final crowd, star reference) follows from the run's seed and its
+// index alone: playing the level before it first changes nothing, another seed changes it.
+TEST_F(RunnerTest, ALevelsLayoutDoesNotDependOnWhatWasPlayedBeforeIt) {
+    auto built = [](const std::string& trace, int index) {
+        const std::string key = R"("event": "level_built", "index": )" + std::to_string(index) + ",";
+        size_t at = trace.find(key);
+        return at == std::string::npos ? std::string() : trace.substr(at, trace.find('\n', at) - at);
+    };
+    Result chain = RunBurrow("--headless --autoplay --level 6 --levels 2 --trace -");
+    ASSERT_EQ(chain.status, 0);
+    ASSERT_NE(chain.out.find(R"("event": "win")"), std::string::npos) << "the bot wins level 6 and continues";
+    Result alone = RunBurrow("--headless --level 7 --frames 200 --trace -");
+    Result other = RunBurrow("--headless --level 7 --frames 200 --seed 2 --trace -");
+    ASSERT_FALSE(built(alone.out, 7).empty());
+    EXPECT_EQ(built(chain.out, 7), built(alone.out, 7));
+    EXPECT_NE(built(other.out, 7), built(alone.out, 7));
+}
+
+// The window seeds every launch from the clock (it once played the same "random" layouts at every
+// launch) and says its seed, with which a headless run builds the same levels again.
+TEST_F(RunnerTest, TheWindowSeedsEachLaunchFromTheClockAndSaysTheSeed) {
+    // The window runs until it is closed: SDL turns the interrupt into a quit. The seed is said
+    // before the window opens; EGL needs no display.
+    auto launch = [this](const char* db) {
+        return RunShell("SDL_VIDEODRIVER=offscreen timeout -s INT -k 5 2 " + std::string(BURROW_BIN_DIR) +
+                        "/burrow --level 7 --settings " + (dir_ / db).string() + " --trace - 2>/dev/null");
+    };
+    auto seedOf = [](const std::string& trace) {
+        const std::string key = R"("text": "random seed )";
+        size_t at = trace.find(key);
+        return at == std::string::npos
+                   ? std::string()
+                   : trace.substr(at + key.size(), trace.find('"', at + key.size()) - at - key.size());
+    };
+    Result first = launch("a.db");
+    Result second = launch("b.db");
+    const std::string seed = seedOf(first.out);
+    ASSERT_FALSE(seed.empty()) << first.out.substr(0, 400);
+    EXPECT_NE(seedOf(second.out), seed);
+    EXPECT_EQ(RunBurrow("--headless --seed " + seed + " --frames 1").status, 0)
+        << "the seed said is one --seed takes";
 }

@@ -2,6 +2,7 @@
 // nearest-guy query and the lost level when the last guy dies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "CharactersTestKit.h"
@@ -54,13 +55,33 @@ TEST_F(CrowdTest, TheDefaultGridPutsGuyTenOnTheSecondRow) {
     EXPECT_EQ(crowd->SlotPosition(23, 1.0f), Vector3(-5.0f, -5.0f, 1.0f));
 }
 
-TEST_F(CrowdTest, ReCreateInGameLeavesTheCountUntilTheNextRefresh) {
+// A bought upgrade grows the crowd on the start panel: the counter must show the new guys at
+// once (it used to wait for the next death or gate), and they must stand in the grid, not in a
+// heap at the pool's parking spot.
+TEST_F(CrowdTest, ReCreateInGameCountsTheNewGuysAtOnceAndPutsThemInTheNextSlots) {
     crowd->ReCreate(4, false);
+    std::vector<Vector3> before;
+    for (GuyController* g : crowd->guys) before.push_back(g->transform->localPosition());
+    std::vector<int> heard;
+    crowd->onGuysArrayChanged.Add(this, [&](int n) { heard.push_back(n); });
     crowd->ReCreate(7, true);
-    EXPECT_EQ(crowd->guysCount(), 4);  // the new guys stay where the pool put them, uncounted
-    crowd->isDirty = true;
-    Frame();
     EXPECT_EQ(crowd->guysCount(), 7);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), 7);
+    std::vector<Vector3> expected, got;
+    for (int i = 0; i < 7; ++i) expected.push_back(crowd->SlotPosition(i, 0.0f));
+    for (GuyController* g : crowd->guys) got.push_back(g->transform->localPosition());
+    auto byXY = [](const Vector3& a, const Vector3& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; };
+    std::sort(expected.begin(), expected.end(), byXY);
+    std::sort(got.begin(), got.end(), byXY);
+    EXPECT_EQ(got, expected);
+    // The guys that were there have not moved.
+    for (const Vector3& p : before) EXPECT_NE(std::find(got.begin(), got.end(), p), got.end());
+    crowd->onGuysArrayChanged.RemoveAll(this);
+    // Shrinking in game is counted at once as well.
+    crowd->ReCreate(2, true);
+    EXPECT_EQ(crowd->guysCount(), 2);
+    EXPECT_EQ(crowd->GuyPool()->countActive(), 2);
 }
 
 TEST_F(CrowdTest, InstantiateGuyWithNothingToMakeStillMarksTheCrowd) {

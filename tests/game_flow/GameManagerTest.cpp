@@ -1,3 +1,4 @@
+#include <limits>
 #include <stdexcept>
 
 #include "GameFlowFixture.h"
@@ -227,6 +228,49 @@ TEST_F(GameFlowTest, StoredLevelIndexIsReadAtCreation) {
     GameManager* gm = MakeManager();
     EXPECT_EQ(gm->currentLevelIndex, 12);
     EXPECT_EQ(GameManager::_levelIndex(), 12);
+}
+
+// The store may hold any integer; the label once read "Level -2147483648" for the largest one.
+TEST_F(GameFlowTest, AStoredLevelIndexOutsideTheLevelsIsReadAsTheNearestEnd) {
+    struct Case {
+        int stored, index;
+        const char* label;
+    } cases[] = {{-1, 0, "Level 1"},
+                 {std::numeric_limits<int>::min(), 0, "Level 1"},
+                 {12, 12, "Level 13"},
+                 {GameManager::MaxLevelIndex, GameManager::MaxLevelIndex, "Level 10000"},
+                 {GameManager::MaxLevelIndex + 1, GameManager::MaxLevelIndex, "Level 10000"},
+                 {std::numeric_limits<int>::max(), GameManager::MaxLevelIndex, "Level 10000"}};
+    for (const Case& c : cases) {
+        world.Clear();
+        Settings::SetInt("LevelIndex", c.stored);
+        Screens s = MakeScreens(world);
+        GameManager* gm = MakeManager();
+        Frames(1);
+        EXPECT_EQ(gm->currentLevelIndex, c.index) << "stored " << c.stored;
+        EXPECT_EQ(s.label->text, c.label) << "stored " << c.stored;
+        gm->OnCached = false;
+        EXPECT_EQ(gm->GetLevelIndex(), c.index) << "stored " << c.stored;
+        EXPECT_EQ(Settings::GetInt("LevelIndex", 0), c.stored) << "reading changes nothing stored";
+    }
+    world.Clear();
+    Settings::SetInt("LevelIndex", std::numeric_limits<int>::max());
+    EXPECT_EQ(GameManager::_levelIndex(), GameManager::MaxLevelIndex) << "read without a game manager";
+}
+
+TEST_F(GameFlowTest, ContinuingFromTheLastLevelPlaysItAgain) {
+    Settings::SetInt("LevelIndex", GameManager::MaxLevelIndex - 1);
+    Screens s = MakeScreens(world);
+    GameManager* gm = MakeManager();
+    Frames(1);
+    for (int i = 0; i < 2; ++i) {
+        gm->StartGame();
+        gm->Win(3, 0);
+        gm->NextLevel();
+        EXPECT_EQ(gm->currentLevelIndex, GameManager::MaxLevelIndex);
+        EXPECT_EQ(Settings::GetInt("LevelIndex", 0), GameManager::MaxLevelIndex);
+        EXPECT_EQ(s.label->text, "Level 10000");
+    }
 }
 
 TEST_F(GameFlowTest, FirstTouchOutsideTheInterfaceStartsPlayOnce) {

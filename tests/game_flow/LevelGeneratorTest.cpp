@@ -6,9 +6,13 @@
 #include "characters/EnemeyCrowd.h"
 #include "characters/GuyController.h"
 #include "characters/GuyCrowd.h"
+#include "economy/CoinsManager.h"
 #include "economy/UpgradesShop.h"
 #include "economy/UpgradesShopManager.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/math/Random.h"
+#include "engine/math/RandomGenerator.h"
 #include "game_flow/GameModule.h"
 #include "game_flow/LevelGenerator.h"
 #include "game_flow/SectionPart.h"
@@ -158,6 +162,60 @@ TEST_F(LevelGeneratorTest, EachLevelDrawsItsOwnLayout) {
     EXPECT_EQ(Sections(Build(7, r)), seven);
 }
 
+// A build and the play share nothing random. Play used to restart from the same point at every
+// build (the build reseeded the shared generator), and anything a section drew as it was made
+// moved the picks of the sections after it.
+TEST_F(LevelGeneratorTest, ABuildTakesNothingFromTheSharedGeneratorAndPlayDoesNotMoveALayout) {
+    LevelsSectionInfo r = Record(0, 4, DifficultyState::Easy);
+    Random::InitState(5);
+    std::vector<uint32_t> play;
+    for (int i = 0; i < 8; ++i) play.push_back(Random::NextUInt());
+    Random::InitState(5);
+    std::vector<std::string> seven = Sections(Build(7, r));
+    std::vector<uint32_t> after;
+    for (int i = 0; i < 8; ++i) after.push_back(Random::NextUInt());
+    EXPECT_EQ(after, play);
+
+    Build(8, r);
+    for (int i = 0; i < 1000; ++i) Random::NextUInt();
+    EXPECT_EQ(Sections(Build(7, r)), seven);
+}
+
+struct DrawsWhenMade : Component {
+    int draws = 3;
+    void Awake() override {
+        for (int i = 0; i < draws; ++i) Random::NextUInt();
+    }
+    void Reflect(Reflector& r) override {
+        Component::Reflect(r);
+        r("draws", draws);
+    }
+};
+
+TEST_F(LevelGeneratorTest, WhatTheSectionsDrawAsTheyAreMadeDoesNotMoveTheLayout) {
+    TypeRegistry::Register<DrawsWhenMade>("DrawsWhenMade");
+    LevelsSectionInfo r = Record(0, 4, DifficultyState::Easy);
+    // The final crowd's size shows its random factor: 5 + trunc(f x 1000).
+    for (int i = 0; i < 1000; ++i) world.CreateObject("Idle", gen->Container)->AddComponent<AddedGuy>();
+    std::vector<std::string> plain = Sections(Build(7, r));
+    int plainFinal = gen->avrgFinalGuys;
+    Build(8, r);
+
+    for (int i = 0; i < 6; ++i) {
+        std::string name = "E";
+        name += std::to_string(i);
+        assets.Write("resources/SectionPartsEasy/" + name,
+                     SectionNode(name, 1.0f + i, json::array({{{"type", "DrawsWhenMade"}}})));
+    }
+    // Writing an asset forgets every loaded template: fetch the ones the level holds again.
+    gen->LoadedSectionPartsEasy.clear();
+    gen->BossPartPrefab = Template::Load("templates/Boss");
+    gen->BonusPartPrefab = Template::Load("templates/Bonus");
+    gen->guyCrowd->PrefabGuyCrowd = Template::Load("templates/Guy");
+    EXPECT_EQ(Sections(Build(7, r)), plain);
+    EXPECT_EQ(gen->avrgFinalGuys, plainFinal);
+}
+
 TEST_F(LevelGeneratorTest, OldSectionsAreGoneBeforeTheNewOnesArePlaced) {
     LevelsSectionInfo r = Record(0, 3, DifficultyState::Easy);
     Build(1, r);
@@ -215,6 +273,31 @@ TEST_F(LevelGeneratorTest, BuyingMoreStartGuysRebuildsTheCrowdAtOnce) {
     EXPECT_EQ(gen->guyCrowd->guysCount(), 9);
 }
 
+// Count is the total of extra guys of an upgrade level. With level 1 bought before this build, buying
+// level 2 must give the record's guys plus level 2's Count, as the next build does, not plus both.
+TEST_F(LevelGeneratorTest, ASecondStartGuysUpgradeIsNotCountedTwice) {
+    Settings::SetInt("ShopedItemIndex100", 0);
+    Settings::SetInt("CurrentItemIndex100", 1);
+    Settings::SetInt("Coins", 1000);
+    GameObject* shop = world.CreateObject("Shop");
+    auto* line = world.CreateObject("Guys", shop->transform())->AddComponent<UpgradesShop>();
+    line->ID = 100;
+    line->UpgradeItems = {UpgradeItem{100, 3}, UpgradeItem{250, 6}, UpgradeItem{400, 9}};
+    line->OnCached = false;
+    shop->AddComponent<UpgradesShopManager>()->upgradesShops = {line};
+    world.CreateObject("Wallet")->AddComponent<CoinsManager>();
+    LevelsSectionInfo r = Record(0, 1, DifficultyState::Easy);
+    ASSERT_EQ(Build(1, r)["start_guys"], 5 + 3);
+    for (int count : {6, 9}) {  // the Count of the level each click buys
+        line->UpgradeItem_Button();
+        EXPECT_EQ(gen->guyCrowd->guysCount(), 5 + count);
+        EXPECT_EQ(gen->currentStartedGuysCount, 5 + count);
+    }
+    // A restart builds the same crowd the purchase showed.
+    EXPECT_EQ(Build(1, r, true)["start_guys"], 5 + 9);
+    EXPECT_EQ(gen->guyCrowd->guysCount(), 5 + 9);
+}
+
 TEST_F(LevelGeneratorTest, AnEmptyFolderIsReportedAndBuildsNoSection) {
     LevelsSectionInfo r = Record(0, 2, DifficultyState::Hard);
     json built = Build(1, r);
@@ -237,7 +320,7 @@ TEST_F(LevelGeneratorTest, AMalformedEndPartIsRefusedAndTheFinalPartStands) {
 }
 
 TEST(DifficultyFactorTest, StaysInsideEachRange) {
-    Random::InitState(7);
+    RandomGenerator random(7);
     struct Case {
         DifficultyState d;
         float lo, hi;
@@ -247,7 +330,7 @@ TEST(DifficultyFactorTest, StaysInsideEachRange) {
                  {DifficultyState::Hard, 0.45f, 0.5f}};
     for (const Case& c : cases)
         for (int i = 0; i < 200; ++i) {
-            float f = LevelGenerator::DifficultyFactor(c.d);
+            float f = LevelGenerator::DifficultyFactor(c.d, random);
             EXPECT_GE(f, c.lo);
             EXPECT_LE(f, c.hi);
         }

@@ -42,6 +42,14 @@ double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::
 // Levels end 5 s before the runner moves on; a level that never ends stops at this many frames.
 constexpr int kFramesAfterLevelEnd = 300;
 constexpr int kMaxFramesPerLevel = 36000;
+
+// The window plays new layouts at every launch; only headless runs must repeat.
+uint32_t ClockSeed() {
+    const uint64_t wall = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const uint64_t mono = static_cast<uint64_t>(Clock::now().time_since_epoch().count());
+    const uint64_t mixed = wall ^ (mono << 21) ^ (mono >> 11);
+    return static_cast<uint32_t>(mixed ^ (mixed >> 32));
+}
 }  // namespace
 
 struct Application::State {
@@ -121,9 +129,12 @@ bool Application::SetUp(std::string& error) {
         }
     }
     Time::Reset();
-    Random::InitState(o.seed);
+    const uint32_t seed = o.headless ? o.seed : ClockSeed();
+    Random::InitState(seed);
     Debug::echoToStderr = !o.headless;
     Debug::sink = [](const std::string& text) { Trace::Emit("log", TraceFields{{"text", text}}); };
+    // Said, so a session's layouts can be looked at again headless with --seed.
+    if (!o.headless) Debug::Log("random seed " + std::to_string(seed));
 
     // Settings: the given file, else the player's own (desktop) or a fresh temporary one (headless).
     std::string path = o.settings;

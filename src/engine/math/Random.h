@@ -1,6 +1,6 @@
-// The game's one random generator. Sequences must match on every platform and standard library
-// (replays and the headless runner compare traces), so the generator (xoshiro128**) and the mapping
-// to floats and ranges are ours; no <random> distributions, no libm calls.
+// The game's shared random generator: one RandomGenerator behind static calls, seeded once per run
+// (the headless runner's --seed, the window's clock). Whatever needs a sequence of its own that
+// the rest of the game cannot shift (a level's layout) keeps its own RandomGenerator.
 #pragma once
 
 #include <cstdint>
