@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <map>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -24,10 +23,12 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Memory follows the biggest level played so far (pools, the physics allocator, template caches),
-// and the last third of the campaign holds the biggest levels of every kind. From its start to the
-// last level neither the resident memory nor any pool may grow by more than a tenth: a leak of
-// even a few hundred kilobytes a level shows there. After level 5 is reported for comparison.
+// Memory follows the biggest level played so far (pools grow to the largest need, and so do the
+// physics allocator and the template caches), and the last eleven levels hold the biggest levels
+// of every kind: over them the resident memory may not grow by more than a tenth, where a leak of a
+// few hundred kilobytes a level shows. After level 5 is reported for comparison. Pools may grow to
+// a new need, but never hold on to an old life: right after a build the only pooled objects in use
+// are the start crowd and the final crowd.
 constexpr int kEarlyLevel = 5;
 constexpr int kSettledLevels = 11;  // levels before the last where memory must have settled
 constexpr double kGrowth = 1.10;
@@ -35,6 +36,8 @@ constexpr double kGrowth = 1.10;
 struct Play {
     int level = -1;
     Json sections;
+    int startGuys = 0;
+    int finalEnemies = 0;
     bool idle = false;
     std::string outcome;  // "win", "game_over" or empty
     std::string section;  // where the crowd was when it ended
@@ -43,7 +46,6 @@ struct Play {
 struct Memory {
     int level = -1;
     long rssKb = 0;
-    std::map<std::string, int> pools;  // size by template
 };
 
 std::string Mb(long kb) {
@@ -123,7 +125,12 @@ void ContentValidator::CheckCampaigns() {
             if (!j.is_object()) continue;
             const std::string e = j.value("event", "");
             if (e == "level_built") {
-                played.push_back({j.value("index", -1), j.value("sections", Json::array()), false, "", ""});
+                Play p;
+                p.level = j.value("index", -1);
+                p.sections = j.value("sections", Json::array());
+                p.startGuys = j.value("start_guys", 0);
+                p.finalEnemies = j["final_enemies"].is_number() ? j["final_enemies"].get<int>() : 0;
+                played.push_back(p);
             } else if (played.empty()) {
                 continue;
             } else if (e == "bot_idle") {
@@ -132,10 +139,23 @@ void ContentValidator::CheckCampaigns() {
                 played.back().section = j.value("name", "");
             } else if ((e == "win" || e == "game_over") && played.back().outcome.empty()) {
                 played.back().outcome = e;
+            } else if (e == "memory" && j.value("when", "") == "level_built") {
+                // The build this line follows is the last level_built line.
+                int inUse = 0;
+                std::string pools;
+                for (const Json& p : j.value("pools", Json::array())) {
+                    const int active = p.value("active", 0);
+                    inUse += active;
+                    if (active > 0) pools += (pools.empty() ? "" : ", ") + p.value("name", "") + " " + std::to_string(active);
+                }
+                const Play& b = played.back();
+                if (inUse != b.startGuys + b.finalEnemies)
+                    Error(file, where, "after building level " + std::to_string(b.level) + ", " + std::to_string(inUse) +
+                                           " pooled objects were in use (" + pools + ") where it starts with " +
+                                           std::to_string(b.startGuys) + " guys and " + std::to_string(b.finalEnemies) +
+                                           " final enemies");
             } else if (e == "memory") {
-                Memory m{j.value("level", -1), j.value("rss_kb", 0L), {}};
-                for (const Json& p : j.value("pools", Json::array())) m.pools[p.value("name", "")] = p.value("size", 0);
-                memory.push_back(std::move(m));
+                memory.push_back(Memory{j.value("level", -1), j.value("rss_kb", 0L)});
             } else if (e == "exit") {
                 summary.reason = j.value("reason", "");
                 summary.frames = j.value("frames", 0);
@@ -213,14 +233,6 @@ void ContentValidator::CheckCampaigns() {
                 Error(file, where, "resident memory grew from " + Mb(settled->rssKb) + " after level " +
                                        std::to_string(settledLevel) + " to " + Mb(late->rssKb) + " after level " +
                                        std::to_string(lastLevel));
-            for (const auto& [name, size] : late->pools) {
-                auto it = settled->pools.find(name);
-                const int before = it == settled->pools.end() ? 0 : it->second;
-                if (size > before * kGrowth)
-                    Error(file, where, "the pool of " + name + " grew from " + std::to_string(before) + " after level " +
-                                           std::to_string(settledLevel) + " to " + std::to_string(size) + " after level " +
-                                           std::to_string(lastLevel));
-            }
         }
         campaigns_.push_back(summary);
     }

@@ -263,12 +263,13 @@ int Application::RunHeadless() {
         if (RunnerHooks::levelEnded && s.endCountdown < 0 && RunnerHooks::levelEnded()) s.endCountdown = kFramesAfterLevelEnd;
         if (s.endCountdown > 0 && --s.endCountdown == 0) {
             s.endCountdown = -1;
-            if (o.timings) EmitMemory();
+            if (o.timings) EmitMemory("level_end");
             if (++s.levelsDone >= o.levels) {
                 if (o.frames <= 0 || o.levelsGiven) reason = "levels";
             } else {
                 RunnerHooks::pressContinue();
                 s.framesThisLevel = 0;
+                if (o.timings) EmitMemory("level_built");
             }
         }
         if (o.frames > 0) {
@@ -306,8 +307,9 @@ long ResidentKb() {
 }
 }  // namespace
 
-void Application::EmitMemory() {
+void Application::EmitMemory(const char* when) {
     TraceFields f = TraceFields::object();
+    f["when"] = when;
     f["rss_kb"] = ResidentKb();
     f["objects"] = s_->world->objectCount();
     f["tweens"] = TweenManager::Instance().activeCount();

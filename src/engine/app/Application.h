@@ -31,8 +31,9 @@ private:
     void WriteDump();
     void EmitFrameStats(double updateMs, double physicsMs, double maxMs);
     void EmitTimings();
-    // --timings: after each level, the resident memory and the game's own figures.
-    void EmitMemory();
+    // --timings: at the end of each level and after the next one is built, the resident memory,
+    // the pools and the game's own figures.
+    void EmitMemory(const char* when);
 
     RunOptions options_;
     std::unique_ptr<State> s_;
