@@ -85,7 +85,8 @@ protected:
     }
 
     // How far the picture changes around a world point (largest channel step in a 3x3 patch).
-    static int Change(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, const Camera& cam, Vector3 p) {
+    static int Change(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, const Camera& cam,
+                      Vector3 p) {
         Vector3 s = cam.WorldToScreenPoint(p);
         int cx = static_cast<int>(s.x), cy = H - 1 - static_cast<int>(s.y), most = 0;
         for (int y = cy - 1; y <= cy + 1; ++y)
@@ -129,11 +130,13 @@ TEST_F(GuyVisibilityTest, AGuyRestingOnASolidIsDrawnInFrontOfIt) {
         const Template* t = Template::Load(row.asset);
         GameObject* part = world.CreateObject("Part");
         part->transform()->SetPosition(Vector3(0.0f, 40.0f, 0.0f));
-        GameObject* solid = *row.node ? InstantiateNode(*Child(t->tree, row.node), t->path, part->transform(), &world)
-                                      : Instantiate(t, part->transform(), &world);
+        GameObject* solid =
+            *row.node ? InstantiateNode(*Child(t->tree, row.node), t->path, part->transform(), &world)
+                      : Instantiate(t, part->transform(), &world);
         ASSERT_NE(solid, nullptr);
         float top = 1e9f;
-        for (MeshRenderer* r : solid->GetComponentsInChildren<MeshRenderer>()) top = std::min(top, r->bounds().min().y);
+        for (MeshRenderer* r : solid->GetComponentsInChildren<MeshRenderer>())
+            top = std::min(top, r->bounds().min().y);
         // A few guys dropped just above it come to rest on it.
         std::vector<GuyController*> guys;
         for (float x : {-1.2f, -0.4f, 0.4f, 1.2f}) guys.push_back(SpawnGuy(Vector2(x, top - 0.6f), true));
@@ -154,7 +157,8 @@ TEST_F(GuyVisibilityTest, AGuyRestingOnASolidIsDrawnInFrontOfIt) {
                 g->gameObject->SetActive(true);
                 Vector3 torso = TorsoOf(g);
                 EXPECT_GE(Change(with, without, *cam, torso), 40)
-                    << "the guy at " << torso.x << ", " << torso.y << " is hidden (rig " << dy << " from the crowd)";
+                    << "the guy at " << torso.x << ", " << torso.y << " is hidden (rig " << dy
+                    << " from the crowd)";
             }
         }
         for (GuyController* g : guys) crowd->GuyPool()->Return(g->gameObject);
@@ -210,8 +214,8 @@ TEST_F(CharactersTest, NoAuthoredSolidStandsBetweenTheCharactersAndTheCamera) {
     const float sliver = -0.25f * guyFront;
 
     std::vector<std::string> assets = Assets::List("templates");
-    for (const char* folder : {"SectionPartsTutorial", "SectionPartsEasy", "SectionPartsMeduime", "SectionPartsHard",
-                               "SectionPartsBonus"})
+    for (const char* folder : {"SectionPartsTutorial", "SectionPartsEasy", "SectionPartsMeduime",
+                               "SectionPartsHard", "SectionPartsBonus"})
         for (const std::string& p : Assets::List(std::string("resources/") + folder)) assets.push_back(p);
     int solids = 0;
     for (const std::string& path : assets) {
@@ -223,8 +227,10 @@ TEST_F(CharactersTest, NoAuthoredSolidStandsBetweenTheCharactersAndTheCamera) {
             if (!EndsWith(r->gameObject->name, "#solid")) continue;
             ++solids;
             const float front = r->bounds().min().z;
-            EXPECT_GE(front, -sliver) << path << ": " << r->gameObject->name << " stands out toward the camera";
-            EXPECT_LT(front, 0.0f) << path << ": " << r->gameObject->name << " lies behind the field's near face";
+            EXPECT_GE(front, -sliver)
+                << path << ": " << r->gameObject->name << " stands out toward the camera";
+            EXPECT_LT(front, 0.0f) << path << ": " << r->gameObject->name
+                                   << " lies behind the field's near face";
         }
         DestroyImmediate(root);
     }

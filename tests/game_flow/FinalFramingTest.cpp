@@ -86,8 +86,9 @@ protected:
         ASSERT_NE(level->FinalPart, nullptr);
         level->FinalPart->setPosition(Vector3(0.0f, end - level->FinalPart->SectionBounds.extents.y, 0.0f));
         // A boss or bonus level builds its own end part instead.
-        level->InitFinalPart =
-            finalEndsTheLevel ? level->FinalPart : world.CreateObject("BossPart")->AddComponent<SectionPart>();
+        level->InitFinalPart = finalEndsTheLevel
+                                   ? level->FinalPart
+                                   : world.CreateObject("BossPart")->AddComponent<SectionPart>();
 
         Instantiate(Template::Load("templates/GameCanvas"), nullptr, &world);
         Instantiate(Template::Load("templates/Wallet"), nullptr, &world);
@@ -99,7 +100,9 @@ protected:
         counter->gameObject->SetActive(true);
         ui->SetGuysCount(197);
         ASSERT_NE(CoinsManager::Instance, nullptr);
-        pill = CoinsManager::Instance->t_coinsText->transform->parent()->gameObject()->GetComponent<RectTransform>();
+        pill = CoinsManager::Instance->t_coinsText->transform->parent()
+                   ->gameObject()
+                   ->GetComponent<RectTransform>();
         ASSERT_NE(FinalGuysNumberUI::Instance, nullptr);
         FinalGuysNumberUI::Instance->SetGuysCount(197);
         FinalGuysNumberUI::Instance->SetEnemiesCount(30);
@@ -107,7 +110,8 @@ protected:
 
     // Where the picture's edge furthest along the course meets the characters' plane.
     float FarEdge() const {
-        const float w = static_cast<float>(camera->pixelWidth()), h = static_cast<float>(camera->pixelHeight());
+        const float w = static_cast<float>(camera->pixelWidth()),
+                    h = static_cast<float>(camera->pixelHeight());
         float y = -1e9f;
         for (float sy : {0.0f, h}) {
             Ray ray = camera->ScreenPointToRay(Vector3(0.5f * w, sy, 0.0f));
@@ -122,7 +126,8 @@ protected:
         for (TextLabel* t : FinalGuysNumberUI::Instance->gameObject->GetComponentsInChildren<TextLabel>()) {
             Bounds b = t->bounds();
             for (int i = 0; i < 8; ++i) {
-                Vector3 c(i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y, i & 4 ? b.max().z : b.min().z);
+                Vector3 c(i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y,
+                          i & 4 ? b.max().z : b.min().z);
                 Vector3 s = camera->WorldToScreenPoint(c);
                 Vector2 p(s.x, static_cast<float>(camera->pixelHeight()) - s.y);
                 lo = glm::min(lo, p);
@@ -161,7 +166,8 @@ TEST_F(FinalFramingTest, TheFinalFightIsFramedAboveTheFloorWithItsLabelClearOfTh
         int w, h;
     };
     // Phones tall and short, a tablet, and a square window.
-    for (Size size : {Size{540, 960}, Size{1080, 1920}, Size{1080, 2400}, Size{1200, 1600}, Size{1080, 1080}}) {
+    for (Size size :
+         {Size{540, 960}, Size{1080, 1920}, Size{1080, 2400}, Size{1200, 1600}, Size{1080, 1080}}) {
         SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
         NullRenderer screen(size.w, size.h);
         Build(true);
@@ -174,8 +180,9 @@ TEST_F(FinalFramingTest, TheFinalFightIsFramedAboveTheFloorWithItsLabelClearOfTh
             const Rect label = LabelRect();
             for (const RectTransform* hud : {counter, pill})
                 if (Intersect(label, hud->GetWorldRect()) && overlaps++ == 0)
-                    ADD_FAILURE() << "the label " << Show(label) << " runs under " << hud->gameObject->name << " "
-                                  << Show(hud->GetWorldRect()) << " with the rig at " << cm->transform->position().y;
+                    ADD_FAILURE() << "the label " << Show(label) << " runs under " << hud->gameObject->name
+                                  << " " << Show(hud->GetWorldRect()) << " with the rig at "
+                                  << cm->transform->position().y;
         });
         EXPECT_LE(farthest, end + 0.5f) << "the view shows the void past the floor";
         // Resting on the floor, the crowd sees the floor's end at the bottom of the screen.
