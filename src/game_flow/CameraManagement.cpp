@@ -1,12 +1,15 @@
 #include "game_flow/CameraManagement.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "feedback/ShakeTransform.h"
 #include "game_flow/GameManager.h"
+#include "game_flow/LevelGenerator.h"
+#include "game_flow/SectionPart.h"
 #include "game_flow/ViewportHandler.h"
 
 namespace burrow {
@@ -59,7 +62,11 @@ void CameraManagement::FollowStep(float dt) {
         currentFreePosition.z = rig.z;
         transform->SetPosition(Lerp(rig, currentFreePosition, k));
     } else {
-        transform->SetPosition(Lerp(rig, currentPosition, k));
+        // Near the final crowd the view stops at the floor instead of showing the void past it.
+        Vector3 target = currentPosition;
+        float limit = 0.0f;
+        if (FinalViewLimit(limit)) target.y = std::min(target.y, std::max(limit, startPosition.y));
+        transform->SetPosition(Lerp(rig, target, k));
         currentFreePosition = transform->position();
     }
     if (!mainCameraTransform || camPositions.empty()) return;
@@ -68,6 +75,35 @@ void CameraManagement::FollowStep(float dt) {
     float c = Mathf::Clamp01(dt * camTransitionSpeed);
     mainCameraTransform->SetLocalPosition(Lerp(mainCameraTransform->localPosition(), view->localPosition(), c));
     mainCameraTransform->SetLocalRotation(glm::slerp(mainCameraTransform->localRotation(), view->localRotation(), c));
+}
+
+bool CameraManagement::FinalViewLimit(float& rigY) const {
+    const LevelGenerator* level = LevelGenerator::Instance;
+    if (!level || !level->FinalPart || level->InitFinalPart != level->FinalPart) return false;
+    const SectionPart* part = level->FinalPart;
+    if (!part->gameObject->activeInHierarchy() || !mainCamera || !mainCameraTransform) return false;
+    const Transform* centre = part->centerTransform ? part->centerTransform : part->transform;
+    const float end = centre->position().y + part->offset.y + part->SectionBounds.extents.y;
+    const float planeZ = part->transform->position().z;
+    // The picture's top and bottom edges, as the holder looks (the view without its shake); the
+    // one meeting the course further along +y is the far edge.
+    const Vector3 eye = mainCameraTransform->position();
+    const Quaternion look = mainCameraTransform->rotation();
+    const float slope = std::tan(0.5f * mainCamera->fieldOfView * Mathf::Deg2Rad);
+    bool found = false;
+    float farEdge = 0.0f;
+    for (float side : {-1.0f, 1.0f}) {
+        const Vector3 dir = look * Vector3(0.0f, side * slope, 1.0f);
+        if (std::abs(dir.z) < 1e-6f) continue;
+        const float t = (planeZ - eye.z) / dir.z;
+        if (t <= 0.0f) continue;
+        const float y = eye.y + t * dir.y;
+        farEdge = found ? std::max(farEdge, y) : y;
+        found = true;
+    }
+    if (!found) return false;
+    rigY = transform->position().y + (end + finalViewMargin - farEdge);
+    return true;
 }
 
 void CameraManagement::SetCamIndex(int index, bool Complete) {
@@ -111,6 +147,7 @@ void CameraManagement::Reflect(Reflector& r) {
     r("pushFovEnd", pushFovEnd);
     r("pushFovCurve", pushFovCurve);
     r("fovTransitionSpeed", fovTransitionSpeed);
+    r("finalViewMargin", finalViewMargin);
 }
 
 }  // namespace burrow

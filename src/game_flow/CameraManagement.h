@@ -32,6 +32,8 @@ public:
     float pushFovEnd = 80.0f;
     AnimationCurve pushFovCurve = AnimationCurve::Linear(0, 0, 1, 1);
     float fovTransitionSpeed = 8.0f;
+    // How far past the end of the level's final area the follow view may look, in world units.
+    float finalViewMargin = 0.25f;
 
     Vector3 currentPosition{0.0f};
     Vector3 currentFreePosition{0.0f};
@@ -58,6 +60,10 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
     void Reflect(Reflector& r) override;
+
+    // The highest rig height at which the follow view's far edge stays within finalViewMargin of
+    // the end of the level's standing final area; false on levels that end otherwise.
+    bool FinalViewLimit(float& rigY) const;
 
 private:
     float OrgFovOfViewport() const;
