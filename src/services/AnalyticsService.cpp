@@ -11,21 +11,36 @@
 namespace burrow {
 
 AnalyticsService::Backend AnalyticsService::backend;
+uintmax_t AnalyticsService::localFileCap = AnalyticsService::kDefaultLocalFileCap;
 bool AnalyticsService::appEventsActive_ = false;
 std::string AnalyticsService::userId_;
 
 namespace {
+void WarnOnce(const std::string& what) {
+    static bool warned = false;
+    if (!warned) Debug::LogWarning("analytics: " + what + "; events are not kept on disk");
+    warned = true;
+}
+
 void Append(const Json& line) {
-    std::string file = AnalyticsService::LocalFile();
+    namespace fs = std::filesystem;
+    const std::string file = AnalyticsService::LocalFile();
     if (file.empty()) return;
-    std::ofstream out(file, std::ios::app);
-    if (!out) {
-        static bool warned = false;
-        if (!warned) Debug::LogWarning("analytics: cannot append to " + file);
-        warned = true;
-        return;
+    // Replace, not throw, on text that is not UTF-8 (a user id, a parameter).
+    const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(file, ec);
+    if (!ec && size > 0 && size + text.size() > AnalyticsService::localFileCap) {
+        fs::rename(file, file + ".1", ec);
+        if (ec) {
+            // Never grow past the cap: without a rotation the line is dropped.
+            WarnOnce("cannot rotate " + file + " (" + ec.message() + ")");
+            return;
+        }
     }
-    out << line.dump() << "\n";
+    std::ofstream out(file, std::ios::app | std::ios::binary);
+    if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush())
+        WarnOnce("cannot append to " + file);
 }
 }  // namespace
 

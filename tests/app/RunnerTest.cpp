@@ -459,3 +459,49 @@ TEST_F(RunnerTest, TheWindowSeedsEachLaunchFromTheClockAndSaysTheSeed) {
     EXPECT_EQ(RunBurrow("--headless --seed " + seed + " --frames 1").status, 0)
         << "the seed said is one --seed takes";
 }
+
+// A headless run draws only the frames it captures, so a long run costs no more than a short one.
+TEST_F(RunnerTest, AScreenshotRunDrawsOnlyTheCapturedFrames) {
+    struct Case {
+        std::vector<int> frames;          // one screenshot at each
+        std::vector<int> drawnAtEachShot;  // frames drawn so far, as each is written
+    };
+    for (const Case& c : {Case{{295}, {1}}, Case{{10, 10, 200}, {1, 1, 2}}}) {
+        std::ostringstream shots;
+        for (size_t i = 0; i < c.frames.size(); ++i)
+            shots << " --screenshot " << c.frames[i] << ":" << (dir_ / "s").string() << i << ".png";
+        fs::path trace = dir_ / "t.jsonl";
+        std::ostringstream args;
+        args << "--headless --size 270x480 --frames 300" << shots.str() << " --trace " << trace.string();
+        Result r = RunBurrow(args.str(), true);
+        if (r.out.find("offscreen GL context") != std::string::npos) GTEST_SKIP() << r.out;
+        ASSERT_EQ(r.status, 0) << r.out;
+        std::vector<int> drawn;
+        std::istringstream lines(ReadFile(trace));
+        for (std::string line; std::getline(lines, line);) {
+            nlohmann::json j = nlohmann::json::parse(line);
+            if (j.value("event", "") != "screenshot") continue;
+            EXPECT_TRUE(fs::exists(j.value("file", ""))) << line;
+            drawn.push_back(j.value("frames_drawn", -1));
+        }
+        EXPECT_EQ(drawn, c.drawnAtEachShot) << shots.str();
+    }
+}
+
+// A frame drawn first, with no frame before it drawn, looks as it would had every frame been
+// drawn: nothing the picture needs is left to the frames skipped.
+TEST_F(RunnerTest, ACapturedFrameLooksTheSameWithOrWithoutFramesDrawnBeforeIt) {
+    const std::string run = "--headless --level 0 --size 540x960 --frames 800";
+    const fs::path alone = dir_ / "alone.png", warmed = dir_ / "warmed.png";
+    std::ostringstream first, second;
+    first << run << " --screenshot 795:" << alone.string();
+    second << run << " --screenshot 700:" << (dir_ / "early.png").string() << " --screenshot 795:" << warmed.string();
+    Result a = RunBurrow(first.str(), true);
+    if (a.out.find("offscreen GL context") != std::string::npos) GTEST_SKIP() << a.out;
+    ASSERT_EQ(a.status, 0) << a.out;
+    Result b = RunBurrow(second.str(), true);
+    ASSERT_EQ(b.status, 0) << b.out;
+    const std::string pa = ReadFile(alone), pb = ReadFile(warmed);
+    ASSERT_FALSE(pa.empty());
+    EXPECT_TRUE(pa == pb) << "frame 795 drawn first differs from frame 795 drawn after frame 700";
+}

@@ -105,6 +105,81 @@ TEST(AnalyticsServiceTest, LocalSinkWritesBesideTheSettingsAndTraces) {
     std::filesystem::remove_all(dir);
 }
 
+// A settings store in a fresh directory, and the analytics files beside it.
+class AnalyticsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/burrow-analytics-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        std::string message;
+        store = SettingsStore::Open((dir / "settings.db").string(), message);
+        Settings::Use(store.get());
+        AnalyticsService::ActivateAppEvents();
+    }
+    void TearDown() override {
+        AnalyticsService::localFileCap = AnalyticsService::kDefaultLocalFileCap;
+        Settings::Use(nullptr);
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
+    std::vector<nlohmann::json> Lines(const std::filesystem::path& p) {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(p);
+        for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+        return out;
+    }
+    std::filesystem::path dir;
+    std::unique_ptr<SettingsStore> store;
+};
+
+TEST_F(AnalyticsFileTest, WritingPastTheCapKeepsTwoFilesWithTheNewestEventsCurrent) {
+    AnalyticsService::localFileCap = 2000;
+    const std::filesystem::path current = dir / "analytics.jsonl", older = dir / "analytics.jsonl.1";
+    for (int i = 0; i < 500; ++i) AnalyticsService::SendProgression(2, "Level " + std::to_string(i));
+    uintmax_t total = 0;
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().rfind("analytics", 0) == 0) {
+            ++files;
+            EXPECT_LE(e.file_size(), AnalyticsService::localFileCap) << e.path();
+            total += e.file_size();
+        }
+    EXPECT_EQ(files, 2);
+    EXPECT_LT(total, 2 * AnalyticsService::localFileCap);
+    // The current file ends with the last event and carries on where the older one stops.
+    auto now = Lines(current), before = Lines(older);
+    ASSERT_FALSE(now.empty());
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(now.back()["name"], "Level 499");
+    const int lastBefore = std::stoi(before.back()["name"].get<std::string>().substr(6));
+    EXPECT_EQ(now.front()["name"], "Level " + std::to_string(lastBefore + 1));
+}
+
+// Events that cannot be written, or carry text that is not UTF-8, never throw and leave the
+// settings working.
+TEST_F(AnalyticsFileTest, AnEventThatCannotBeWrittenLosesNothingElse) {
+    struct Case {
+        const char* what;
+        bool fileIsADirectory;
+        std::string param;
+    };
+    for (const Case& c : {Case{"unwritable file", true, "Level 1"}, Case{"not UTF-8", false, "Level \xff\xfe"}}) {
+        std::filesystem::remove_all(dir / "analytics.jsonl");
+        if (c.fileIsADirectory) std::filesystem::create_directory(dir / "analytics.jsonl");
+        Settings::SetInt("Coins", 41);
+        EXPECT_NO_THROW(AnalyticsService::SendProgression(3, c.param)) << c.what;
+        EXPECT_NO_THROW(AnalyticsService::LogAppEvent("Faild", {{"LevelName", c.param}})) << c.what;
+        Settings::SetInt("Coins", 42);
+        EXPECT_EQ(Settings::GetInt("Coins"), 42) << c.what;
+        if (!c.fileIsADirectory) {
+            auto lines = Lines(dir / "analytics.jsonl");
+            ASSERT_EQ(lines.size(), 2u) << c.what;
+            EXPECT_EQ(lines[1]["name"], "Faild");
+        }
+    }
+}
+
 TEST(AnalyticsServiceTest, InMemorySettingsWriteNoFile) {
     Settings::Use(nullptr);
     EXPECT_EQ(AnalyticsService::LocalFile(), "");

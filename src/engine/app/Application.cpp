@@ -203,6 +203,12 @@ int Application::Run() {
 
 // [SECTION] headless
 
+bool Application::ScreenshotAt(int frame) const {
+    for (const auto& shot : options_.screenshots)
+        if (shot.first == frame) return true;
+    return false;
+}
+
 void Application::EmitFrameStats(double updateMs, double physicsMs, double maxMs) {
     TraceFields f = TraceFields::object();
     if (RunnerHooks::frameStats) {
@@ -231,6 +237,8 @@ int Application::RunHeadless() {
         for (const ScriptedTouch* t : s.script.At(s.frame)) s.platform->FeedScriptedTouch(*t);
         if (o.autoplay) RunnerHooks::autoplayStep();
         const int64_t rebuildsBefore = o.timings && RunnerHooks::rebuildCount ? RunnerHooks::rebuildCount() : 0;
+        // Real drawing is slow and only a captured frame is ever seen.
+        if (!o.screenshots.empty()) s.platform->SetDrawing(ScreenshotAt(s.frame));
         auto start = Clock::now();
         s.world->Frame(dt);
         double ms = MsSince(start);
@@ -247,7 +255,10 @@ int Application::RunHeadless() {
         for (const auto& [frame, file] : o.screenshots)
             if (frame == s.frame) {
                 std::string message;
-                if (!s.platform->SaveScreenshot(file, message))
+                if (s.platform->SaveScreenshot(file, message))
+                    Trace::Emit("screenshot", TraceFields{{"file", file},
+                                                          {"frames_drawn", s.platform->framesDrawn()}});
+                else
                     std::fprintf(stderr, "burrow: screenshot at frame %d: %s\n", frame, message.c_str());
             }
         ++s.frame;

@@ -29,6 +29,7 @@ private:
     int RunHeadless();
     int RunDesktop();
     void WriteDump();
+    bool ScreenshotAt(int frame) const;
     void EmitFrameStats(double updateMs, double physicsMs, double maxMs);
     void EmitTimings();
     // --timings: at the end of each level and after the next one is built, the resident memory,

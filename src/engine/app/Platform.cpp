@@ -78,6 +78,12 @@ Platform::~Platform() {
 
 double Platform::physicsMsLastFrame() const { return parts_->physicsMs; }
 
+void Platform::SetDrawing(bool on) {
+    if (parts_->renderSystem) parts_->renderSystem->SetDrawing(on);
+}
+
+int64_t Platform::framesDrawn() const { return parts_->renderer ? parts_->renderer->framesDrawn() : 0; }
+
 void Platform::FeedScriptedTouch(const ScriptedTouch& t) {
     Vector2 px = t.point;
     if (t.isWorld) {

@@ -4,6 +4,7 @@
 //             audio backend, fingers from the runner's script
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,10 @@ public:
     virtual void FeedScriptedTouch(const ScriptedTouch& touch);
     // Writes the frame just drawn to an RGB PNG.
     virtual bool SaveScreenshot(const std::string& file, std::string& message);
+    // Whether the coming frames are drawn (they are unless told otherwise).
+    void SetDrawing(bool on);
+    // Frames the renderer has drawn so far.
+    int64_t framesDrawn() const;
     // Wall-clock milliseconds the last frame spent in physics steps.
     double physicsMsLastFrame() const;
     // Desktop: the window was closed or Escape pressed.

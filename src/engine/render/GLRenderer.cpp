@@ -284,6 +284,11 @@ void GLRenderer::OnBeginFrame() {
     blend_ = depthTest_ = depthWrite_ = -1;
 }
 
+void GLRenderer::OnEndFrame() {
+    ctx_.MakeCurrent();
+    gl_.Flush();
+}
+
 void GLRenderer::OnBeginCamera(const CameraPass& pass) {
     pass_ = pass;
     ++passSerial_;

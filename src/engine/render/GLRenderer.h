@@ -35,11 +35,14 @@ public:
         int meshReallocations = 0;  // of those, the ones that needed bigger buffers
     };
     const UploadStats& uploadStats() const { return uploads_; }
+    // Meshes holding GPU buffers (a vertex array and two buffers each).
+    int gpuMeshCount() const { return static_cast<int>(meshes_.size()); }
     // Waits for the GPU to finish the frame (for timing).
     void Finish();
 
 protected:
     void OnBeginFrame() override;
+    void OnEndFrame() override;
     void OnBeginCamera(const CameraPass& pass) override;
     void OnDraw(const Mesh& mesh, const Material& material, const InstanceData* instances,
                 int count) override;

@@ -81,6 +81,7 @@ void RenderSystem::RenderFrame() {
         DrawCamera(*cam, pass);
     }
     renderer_.FlushUI();
+    renderer_.EndFrame();
 }
 
 void RenderSystem::Add(const Mesh* mesh, const Material* material, const InstanceData& inst,

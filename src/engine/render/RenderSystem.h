@@ -28,7 +28,13 @@ class RenderSystem : public Subsystem {
 public:
     RenderSystem(World& world, Renderer& renderer) : world_(world), renderer_(renderer) {}
 
-    void Render() override { RenderFrame(); }
+    void Render() override {
+        if (drawing_) RenderFrame();
+    }
+    // Whether the world's render step draws; off, frames run without drawing (a headless run
+    // draws only the frames it captures). RenderFrame draws either way.
+    void SetDrawing(bool on) { drawing_ = on; }
+    bool drawing() const { return drawing_; }
     // Draws one frame now (also usable outside World::Frame, e.g. for a screenshot).
     void RenderFrame();
 
@@ -51,6 +57,7 @@ private:
 
     World& world_;
     Renderer& renderer_;
+    bool drawing_ = true;
     std::vector<Camera*> cameras_;
     std::vector<Item> items_;
     std::vector<uint32_t> opaque_, transparent_;

@@ -120,6 +120,7 @@ void Renderer::QueueUI(const Texture* tex, const UIVertex* vertices, int vertexC
             return;
         }
     if (!tex || !Owns(tex)) tex = white_;
+    DropStaleUI();
     if (uiBatches_.empty()) uiFrame_ = Time::frameCount;
     uint32_t base = static_cast<uint32_t>(uiVertices_.size());
     int first = static_cast<int>(uiIndices_.size());
@@ -142,15 +143,21 @@ void Renderer::FlushUI() {
     uiBatches_.clear();
 }
 
+void Renderer::DropStaleUI() {
+    if (uiBatches_.empty() || uiFrame_ == Time::frameCount) return;
+    uiVertices_.clear();
+    uiIndices_.clear();
+    uiBatches_.clear();
+}
+
 void Renderer::BeginFrame() {
     stats_ = RenderStats();
-    if (!uiBatches_.empty() && uiFrame_ != Time::frameCount) {
-        uiVertices_.clear();
-        uiIndices_.clear();
-        uiBatches_.clear();
-    }
+    DropStaleUI();
+    ++framesDrawn_;
     OnBeginFrame();
 }
+
+void Renderer::EndFrame() { OnEndFrame(); }
 
 void Renderer::BeginCamera(const CameraPass& pass) { OnBeginCamera(pass); }
 

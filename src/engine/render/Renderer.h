@@ -11,7 +11,11 @@
 //   merge into one draw call. The queue is flushed by RenderSystem after the scene and, for
 //   anything submitted later, by GLContext before it swaps or reads pixels. UI queued in an earlier
 //   frame that nobody presented (a headless frame without a screenshot) is dropped when the next
-//   frame begins, so it is never drawn twice.
+//   frame begins or the next frame's UI arrives, so it is never drawn twice and never piles up
+//   over frames that are not drawn at all.
+// - Every frame ends with EndFrame, which hands the backend's queued work to the driver: an
+//   offscreen context is never swapped, and a driver left to queue frame after frame holds their
+//   storage until it runs out of memory.
 // - The contract calls (CreateTexture, UpdateTexture, WhiteTexture, SubmitUI, ScreenWidth/Height)
 //   are static and act on the active renderer, so `Renderer::SubmitUI(...)` and
 //   `Renderer::Instance()->SubmitUI(...)` mean the same. Without a renderer they do nothing and
@@ -129,6 +133,10 @@ public:
     void Draw(const Mesh& mesh, const Material& material, const InstanceData* instances, int count);
     // Draws the queued UI and empties the queue.
     void FlushUI();
+    // Ends the frame: the backend submits what it queued.
+    void EndFrame();
+    // Frames begun since this renderer was made.
+    int64_t framesDrawn() const { return framesDrawn_; }
     bool hasQueuedUI() const { return !uiBatches_.empty(); }
 
     void DestroyTexture(Texture* texture);
@@ -155,6 +163,7 @@ protected:
     };
 
     virtual void OnBeginFrame() {}
+    virtual void OnEndFrame() {}
     virtual void OnBeginCamera(const CameraPass& pass) { (void)pass; }
     virtual void OnDraw(const Mesh& mesh, const Material& material, const InstanceData* instances,
                         int count) {
@@ -177,6 +186,7 @@ private:
     Texture* MakeTexture(int w, int h, const uint8_t* rgba, bool linearFilter);
     void QueueUI(const Texture* tex, const UIVertex* vertices, int vertexCount, const uint16_t* indices,
                  int indexCount);
+    void DropStaleUI();
 
     static Renderer* instance_;
     Renderer* previous_ = nullptr;
@@ -189,6 +199,7 @@ private:
     std::vector<uint32_t> uiIndices_;
     std::vector<UIBatch> uiBatches_;
     int uiFrame_ = 0;  // Time::frameCount when the queued UI was submitted
+    int64_t framesDrawn_ = 0;
 };
 
 }  // namespace burrow

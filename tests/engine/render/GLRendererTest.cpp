@@ -284,3 +284,48 @@ TEST(GLContextTest, WindowGivesADrawableOfItsSize) {
 
 }  // namespace
 }  // namespace burrow::test
+
+namespace burrow::test {
+namespace {
+
+// The first frame of a big scene outgrows the instance buffer part way through its draws; the
+// draws before and after the growth still land where they belong, as in every later frame.
+TEST_F(GLTest, InstanceBufferGrowingMidFrameKeepsEveryDraw) {
+    Camera* cam = AddCamera(world_, Vector3(0, 0, -12), Quaternion(1, 0, 0, 0), Color(0, 0, 0, 1));
+    const Color colors[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
+    const Vector3 spots[] = {{-4, 2, 0}, {4, 2, 0}, {-4, -2, 0}, {4, -2, 0}};
+    // Each colour its own material and so its own draw, some before the crowd, some after.
+    for (int i = 0; i < 4; ++i) AddMesh(world_, Mesh::Cube(), Unlit(colors[i]), spots[i]);
+    auto crowd = Unlit(Color(1, 1, 1, 1));
+    for (int i = 0; i < 1500; ++i)
+        AddMesh(world_, Mesh::Quad(), crowd, Vector3(-2.0f + (i % 40) * 0.1f, -1.9f + (i / 40) * 0.1f, 0),
+                Vector3(0.1f));
+    Draw();
+    const std::vector<uint8_t> first = pixels_;
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(Near(AtWorld(*cam, spots[i]), ToRgb(colors[i]))) << "cube " << i;
+    EXPECT_TRUE(Near(AtWorld(*cam, Vector3(0.05f, 0.05f, 0)), Rgb{255, 255, 255}));
+    EXPECT_EQ(renderer_->stats().instances, 1504);
+    Draw();
+    EXPECT_TRUE(first == pixels_) << "the first frame differs from the second";
+}
+
+// Meshes made and dropped frame after frame leave no GPU buffers behind.
+TEST_F(GLTest, MeshesComingAndGoingHoldABoundedNumberOfBuffers) {
+    AddCamera(world_, Vector3(0, 0, -10));
+    auto mat = Unlit(Color(1, 1, 1, 1));
+    AddMesh(world_, Mesh::Cube(), mat, Vector3(2, 0, 0));
+    for (int frame = 0; frame < 200; ++frame) {
+        auto mesh = std::make_shared<Mesh>("Passing");
+        mesh->SetVertices({{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}});
+        mesh->SetTriangles({0, 1, 2});
+        MeshRenderer* r = AddMesh(world_, mesh, mat, Vector3(-2, 0, 0));
+        mesh.reset();
+        system_->RenderFrame();
+        world_.DestroyImmediate(r->gameObject);
+    }
+    EXPECT_LE(renderer_->gpuMeshCount(), 2);
+    EXPECT_EQ(renderer_->framesDrawn(), 200);
+}
+
+}  // namespace
+}  // namespace burrow::test

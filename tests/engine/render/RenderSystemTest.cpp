@@ -105,6 +105,26 @@ TEST_F(RenderSystemTest, UISubmissionsCountAndBatchByTexture) {
     EXPECT_EQ(Frame().uiDrawCalls, 0);
 }
 
+// Frames run without drawing (a headless run between screenshots) still receive the interface's
+// triangles; only the drawn frame's own are drawn, and nothing piles up meanwhile.
+TEST_F(RenderSystemTest, UndrawnFramesNeitherDrawNorKeepTheirInterface) {
+    UIVertex v[3] = {{{0, 0}, {0, 0}, Color(1)}, {{10, 0}, {1, 0}, Color(1)}, {{0, 10}, {0, 1}, Color(1)}};
+    uint16_t idx[3] = {0, 1, 2};
+    const int64_t drawnBefore = renderer.framesDrawn();
+    system.SetDrawing(false);
+    for (int i = 0; i < 100; ++i) {
+        Renderer::SubmitUI(nullptr, v, 3, idx, 3);
+        Frame();
+    }
+    EXPECT_EQ(renderer.framesDrawn(), drawnBefore);
+    system.SetDrawing(true);
+    Renderer::SubmitUI(nullptr, v, 3, idx, 3);
+    const RenderStats& s = Frame();
+    EXPECT_EQ(renderer.framesDrawn(), drawnBefore + 1);
+    EXPECT_EQ(s.uiDrawCalls, 1);
+    EXPECT_EQ(s.triangles, 1);
+}
+
 TEST_F(RenderSystemTest, TextLabelDrawsItsGlyphsAsOneInstancedBatch) {
     if (!Font::Get(false)) GTEST_SKIP() << "the DejaVu font is not installed";
     GameObject* go = world.CreateObject("Label");
