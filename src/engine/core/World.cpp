@@ -149,10 +149,15 @@ void World::Collect() {
 
 void World::Renew(GameObject* go) {
     if (!go || go->destroyed_) return;
-    Lifetimes::Renew(go->lifeSlot_);
-    for (auto& c : go->components_) Lifetimes::Renew(c->lifeSlot_);
+    struct Walk {
+        static void Run(GameObject* g) {
+            Lifetimes::Renew(g->lifeSlot_);
+            for (auto& c : g->components_) Lifetimes::Renew(c->lifeSlot_);
+            for (Transform* child : g->transform_.children()) Run(child->gameObject());
+        }
+    };
+    Walk::Run(go);
     for (Subsystem* s : subsystems_) s->OnObjectRenewed(go);
-    for (Transform* child : go->transform_.children()) Renew(child->gameObject());
 }
 
 void World::UnloadScene(int scene) {

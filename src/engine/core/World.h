@@ -33,8 +33,9 @@ public:
     virtual void Render() {}
     // An object is about to be freed (end of frame or DestroyImmediate).
     virtual void OnObjectFreed(GameObject* go) { (void)go; }
-    // An object (one of a subtree) starts a new life from a pool: what it had going is over.
-    virtual void OnObjectRenewed(GameObject* go) { (void)go; }
+    // An object and its subtree start a new life from a pool: what they had going is over.
+    // Called once, with the subtree's root.
+    virtual void OnObjectRenewed(GameObject* root) { (void)root; }
 };
 
 class World {

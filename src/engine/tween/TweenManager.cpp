@@ -141,6 +141,22 @@ void TweenManager::OnObjectFreed(GameObject* go) {
     }
 }
 
+void TweenManager::OnObjectRenewed(GameObject* root) {
+    if (active_.empty()) return;
+    // One pass for the whole subtree: every object in it is alive, so parents may be walked.
+    const Transform* top = root->transform();
+    auto inside = [top](const Transform* t) {
+        for (; t; t = t->parent())
+            if (t == top) return true;
+        return false;
+    };
+    for (auto& up : records_) {
+        TweenRecord* r = up.get();
+        if (!r->inUse || r->killed) continue;
+        if ((r->link && inside(r->link->transform())) || inside(r->transform)) Kill(r, false);
+    }
+}
+
 bool TweenManager::LinkDestroyed(const TweenRecord& r) {
     return (r.link && r.link->IsDestroyed()) || (r.transform && r.transform->gameObject()->IsDestroyed());
 }

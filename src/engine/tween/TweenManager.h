@@ -31,8 +31,8 @@ public:
     void AfterUpdate() override;
     // Kills (without callbacks) the tweens linked to an object being freed.
     void OnObjectFreed(GameObject* go) override;
-    // The same for an object a pool hands out or takes back: its old life's tweens end there.
-    void OnObjectRenewed(GameObject* go) override { OnObjectFreed(go); }
+    // The same for a subtree a pool hands out or takes back: its old life's tweens end there.
+    void OnObjectRenewed(GameObject* root) override;
 
     // One step with explicit times, for tools and tests.
     void Step(float scaledDelta, float unscaledDelta);
