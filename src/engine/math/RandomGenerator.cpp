@@ -72,34 +72,34 @@ Vector2 RandomGenerator::insideUnitCircle() {
     }
 }
 
+Vector3 RandomGenerator::CubePoint(float& squaredLength) {
+    const float x = Signed();
+    const float y = Signed();
+    const float z = Signed();
+    const float xx = x * x;
+    const float yy = y * y;
+    const float zz = z * z;
+    const float xy = xx + yy;
+    squaredLength = xy + zz;
+    return Vector3(x, y, z);
+}
+
 Vector3 RandomGenerator::insideUnitSphere() {
     for (;;) {
-        const float x = Signed();
-        const float y = Signed();
-        const float z = Signed();
-        const float xx = x * x;
-        const float yy = y * y;
-        const float zz = z * z;
-        const float xy = xx + yy;
-        const float d = xy + zz;
-        if (d <= 1.0f) return Vector3(x, y, z);
+        float d = 0.0f;
+        const Vector3 p = CubePoint(d);
+        if (d <= 1.0f) return p;
     }
 }
 
 Vector3 RandomGenerator::onUnitSphere() {
     for (;;) {
-        const float x = Signed();
-        const float y = Signed();
-        const float z = Signed();
-        const float xx = x * x;
-        const float yy = y * y;
-        const float zz = z * z;
-        const float xy = xx + yy;
-        const float d = xy + zz;
+        float d = 0.0f;
+        const Vector3 p = CubePoint(d);
         // Points near the centre would make a poorly rounded direction.
         if (d <= 1.0f && d > 1e-4f) {
             const float inv = 1.0f / std::sqrt(d);  // sqrt and division are correctly rounded everywhere
-            return Vector3(x * inv, y * inv, z * inv);
+            return p * inv;
         }
     }
 }

@@ -38,6 +38,9 @@ public:
 private:
     using State = std::array<uint32_t, 4>;
 
+    // A point of the cube [-1, 1]^3 drawn x, y, z, and its squared length.
+    Vector3 CubePoint(float& squaredLength);
+
     static constexpr uint64_t SplitMix64(uint64_t& x) {
         uint64_t z = (x += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
