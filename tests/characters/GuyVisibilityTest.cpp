@@ -17,17 +17,13 @@
 #include "engine/render/RenderSystem.h"
 #include "game_flow/CameraManagement.h"
 
+#include "AuthoredTree.h"
+
 namespace burrow::testing {
 namespace {
 
 // The object named `name` anywhere in an authored tree, or null.
-const Json* Find(const Json& node, const std::string& name) {
-    if (node.value("name", "") == name) return &node;
-    if (node.contains("children"))
-        for (const Json& c : node["children"])
-            if (const Json* f = Find(c, name)) return f;
-    return nullptr;
-}
+const Json* Find(const Json& node, const std::string& name) { return FindNamed(node, name); }
 
 // The object named `name` of the game scene.
 const Json& SceneNode(const std::string& name) {

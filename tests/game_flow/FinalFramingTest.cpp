@@ -29,16 +29,13 @@
 #include "game_flow/SectionPart.h"
 #include "game_flow/UIManager.h"
 
+#include "AuthoredTree.h"
+
 namespace burrow::testing {
 namespace {
 
-const Json* Find(const Json& node, const std::string& name) {
-    if (node.value("name", "") == name) return &node;
-    if (node.contains("children"))
-        for (const Json& c : node["children"])
-            if (const Json* f = Find(c, name)) return f;
-    return nullptr;
-}
+// The object named `name` anywhere in an authored tree, or null.
+const Json* Find(const Json& node, const std::string& name) { return FindNamed(node, name); }
 
 bool Intersect(const Rect& a, const Rect& b) {
     return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
