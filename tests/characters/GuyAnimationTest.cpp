@@ -166,7 +166,7 @@ TEST_F(CharactersTest, WithoutTheLevelsSplatPoolTheGuysOwnTemplateIsUsed) {
     crowd->reset();
     ObjectPool* pool = pools.Find(GuyController::BloodSplatePoolId);
     ASSERT_NE(pool, nullptr);
-    EXPECT_EQ(pool->prototype(), Template::Load("templates/BloodSplatRed"));
+    EXPECT_EQ(pool->prototype(), Template::Load("templates/BloodSplatBlue"));
     EXPECT_GE(pool->countInactive(), BloodSplate::WarmCount);
 }
 
