@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AuthoredTree.h"
 #include "GameFlowFixture.h"
 #include "characters/AddedGroup.h"
 #include "characters/EnemeyController.h"
@@ -28,8 +29,6 @@
 #include "game_flow/BossSkins.h"
 #include "game_flow/FinalGuysNumberUI.h"
 #include "game_flow/GameModule.h"
-
-#include "AuthoredTree.h"
 
 namespace burrow::testing {
 namespace {
@@ -94,7 +93,8 @@ protected:
     }
 
     void ExpectSide(Side side, Color c, const std::string& what) {
-        EXPECT_EQ(SideOf(c), side) << what << " is " << Show(c) << ", " << Name(SideOf(c)) << " not " << Name(side);
+        EXPECT_EQ(SideOf(c), side) << what << " is " << Show(c) << ", " << Name(SideOf(c)) << " not "
+                                   << Name(side);
     }
 
     void ExpectColour(Color want, Color got, const std::string& what) {
@@ -168,7 +168,8 @@ TEST_F(TeamColoursTest, TheBossIsRedInTheWorldAndOnItsBannerInEveryBiome) {
     const size_t biomes = Assets::List("biomes").size();
     ASSERT_GE(skins[0]->EnvVariation.size(), biomes) << "a portrait per biome";
     for (GameObject* portrait : skins[0]->EnvVariation)
-        ExpectSide(Side::Enemy, portrait->GetComponent<Image>()->color, "the boss portrait " + portrait->name);
+        ExpectSide(Side::Enemy, portrait->GetComponent<Image>()->color,
+                   "the boss portrait " + portrait->name);
 }
 
 // Splats are left in the colour of the side that died: the level's pools (7977 for guys, 8451 for
