@@ -162,6 +162,11 @@ void PushElevation::PushUpdate(float dt) {
     pushEvaluation = e;
     ExternelPush = Mathf::Clamp(ExternelPush - 0.4f * dt, 0.1f, 1.2f);
     PlaceWall(e);
+    // Free follow frames the last position reported. Level elements update after the guys, so this
+    // report of the wall comes last: the view holds the contest, not whichever guy (often a
+    // straggler far up the course) happened to report last.
+    if (CameraManagement::Instance && PushCenterWall)
+        CameraManagement::Instance->doCharacterPosition(PushCenterWall->position(), false);
 }
 
 void PushElevation::DecisionUpdate() {

@@ -1,5 +1,6 @@
 // The boss level's push platform through the whole game: its door opens on the wipe-out of the
-// final crowd, never at the level build, neither on the first play nor on a restart.
+// final crowd, never at the level build, neither on the first play nor on a restart; and the view
+// holds the push itself while it runs.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -125,6 +126,32 @@ TEST(BossDoorRestartTest, NeitherTheBuildNorTheRestartOpensTheDoor) {
         EXPECT_LT(p.wiped, 0) << Describe(p);
         EXPECT_LT(p.firstDoorSound, 0) << Describe(p);
     }
+}
+
+// Level 18's bot leaves stragglers far up the course while the rest of the crowd pushes. From the
+// boss panel to the kick the rig stays at the crowd's front (the pushers at the wall), never back
+// with a straggler, and the push is still won.
+TEST(BossPushRunTest, TheViewHoldsTheContestNotTheStragglers) {
+    RunTrace r = RunBurrow("--autoplay --level 18 --frames 2450");
+    ASSERT_EQ(r.status, 0);
+    int panel = -1, kick = -1;
+    for (const nlohmann::json& e : r.events) {
+        const std::string ev = e.value("event", "");
+        if (ev == "panel" && e.value("name", "") == "boss" && panel < 0) panel = e["frame"].get<int>();
+        if (ev == "sound" && e.value("clip", "") == "Wind" && kick < 0) kick = e["frame"].get<int>();
+    }
+    ASSERT_GT(panel, 0) << "the contest started";
+    ASSERT_GT(kick, panel) << "the guys won the push and kicked the boss";
+    int samples = 0;
+    for (const nlohmann::json& e : r.events) {
+        if (e.value("event", "") != "frame_stats") continue;
+        const int frame = e["frame"].get<int>();
+        if (frame <= panel || frame >= kick || e["crowd_y"].is_null() || e["camera_y"].is_null()) continue;
+        ++samples;
+        const double front = e["crowd_y"].get<double>(), rig = e["camera_y"].get<double>();
+        EXPECT_NEAR(rig, front, 1.5) << "frame " << frame << ": the view is away from the contest";
+    }
+    EXPECT_GE(samples, 5);
 }
 
 }  // namespace
