@@ -6,8 +6,8 @@
 
 #include "characters/BloodSplate.h"
 #include "characters/CharacterPools.h"
+#include "characters/CrowdKit.h"
 #include "characters/EnemeyController.h"
-#include "characters/EntitieComparable.h"
 #include "characters/GuyCrowd.h"
 #include "economy/CoinsManager.h"
 #include "engine/core/Log.h"
@@ -32,9 +32,7 @@ EnemeyCrowd::EnemeyCrowd() {
 
 void EnemeyCrowd::Awake() {
     // The level build counts the enemies of its crowds right after making them.
-    enemeys.clear();
-    gameObject->GetComponentsInChildren<EnemeyController>(enemeys, false);
-    std::erase_if(enemeys, [](EnemeyController* e) { return !e->enabled() || e->IsDestroyed(); });
+    CrowdKit::Gather(gameObject, enemeys);
 }
 
 void EnemeyCrowd::Start() {
@@ -100,9 +98,7 @@ ObjectPool* EnemeyCrowd::EnemeyPool() {
 }
 
 void EnemeyCrowd::ReinstatiteComponents() {
-    enemeys.clear();
-    gameObject->GetComponentsInChildren<EnemeyController>(enemeys, false);
-    std::erase_if(enemeys, [](EnemeyController* e) { return !e->enabled() || e->IsDestroyed(); });
+    CrowdKit::Gather(gameObject, enemeys);
     if (PoolId == 0 && GameManager::Instance) PoolId = GameManager::Instance->EnemeyPoolId;
     const int n = enemeysCount();
     // Counted before the listeners hear of it: the push platform asks whether this count clears the crowd.
@@ -220,15 +216,8 @@ void EnemeyCrowd::ReRange() {
     ReinstatiteComponents();
     const int n = enemeysCount();
     if (n == 0) return;
-    const float S = Space;
-    const int R = std::max(1, RowCount);
-    const int C = std::max(1, std::min(CollumeCount, n));
-    for (int i = 0; i < n; ++i) {
-        Transform* t = enemeys[static_cast<size_t>(i)]->transform;
-        float x = S * C * static_cast<float>(i % C) - 0.5f * S * static_cast<float>(C * C);
-        float y = -S * R * static_cast<float>(i / R);
-        t->SetLocalPosition(Vector3(x, y, t->localPosition().z));
-    }
+    // A crowd smaller than a row is as wide as it is long.
+    CrowdKit::LayOut(enemeys, Space, std::max(1, RowCount), std::max(1, std::min(CollumeCount, n)));
 }
 
 void EnemeyCrowd::OnGuyFightCrowd(EnemeyController* sender, GuyController* target) {
@@ -237,26 +226,15 @@ void EnemeyCrowd::OnGuyFightCrowd(EnemeyController* sender, GuyController* targe
 }
 
 void EnemeyCrowd::RefreashCrowd() {
-    EnemeysSortList = enemeys;
-    size_t before = EnemeysSortList.size();
-    std::erase_if(EnemeysSortList, [](const EnemeyController* e) { return !e || e->IsDestroyed(); });
-    if (EnemeysSortList.size() != before) isDirty = true;
+    if (CrowdKit::Refresh(enemeys, EnemeysSortList)) isDirty = true;
 }
 
 EnemeyController* EnemeyCrowd::GetCloserEnemey(const Transform* from) {
     RefreashCrowd();
-    if (EnemeysSortList.empty() || !from) return EnemeysSortList.empty() ? nullptr : EnemeysSortList.front();
-    // Only the first entry of the sorted list is ever used: finding the least is enough.
-    return EntitieComparable::Nearest(EnemeysSortList, EntitieComparable(from->position()));
+    return CrowdKit::Nearest(EnemeysSortList, from);
 }
 
-Bounds EnemeyCrowd::GetBounds() const {
-    if (enemeys.empty() || !enemeys.front() || enemeys.front()->IsDestroyed()) return Bounds{};
-    Bounds b = Bounds::FromCenterSize(enemeys.front()->transform->position(), Vector3(1.0f));
-    for (size_t i = 1; i < enemeys.size(); ++i)
-        if (enemeys[i] && !enemeys[i]->IsDestroyed()) b.Encapsulate(enemeys[i]->transform->position());
-    return b;
-}
+Bounds EnemeyCrowd::GetBounds() const { return CrowdKit::BoundsOf(enemeys); }
 
 float EnemeyCrowd::getActualDifThreshold(float& total) {
     total = static_cast<float>(Count);
@@ -267,18 +245,13 @@ float EnemeyCrowd::getActualDifThreshold(float& total) {
 
 void EnemeyCrowd::ReCreateEditor() {
     ReinstatiteComponents();
-    while (enemeysCount() > std::max(0, Count)) {
-        GameObject* go = enemeys.back()->gameObject;
-        enemeys.pop_back();
-        DestroyImmediate(go);
-    }
+    CrowdKit::DestroyPast(enemeys, static_cast<size_t>(std::max(0, Count)));
     ReRange();
 }
 
 void EnemeyCrowd::ClearAll() {
     ReinstatiteComponents();
-    for (size_t i = enemeys.size(); i-- > 1;) DestroyImmediate(enemeys[i]->gameObject);
-    if (enemeys.size() > 1) enemeys.erase(enemeys.begin() + 1, enemeys.end());
+    CrowdKit::DestroyPast(enemeys, 1);
 }
 
 void EnemeyCrowd::Reflect(Reflector& r) {

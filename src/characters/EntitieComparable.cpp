@@ -18,9 +18,4 @@ int EntitieComparable::Compare(const Entitie* x, const Entitie* y) const {
     return 1;
 }
 
-bool EntitieComparable::operator()(const Entitie* x, const Entitie* y) const {
-    if (!x || !y) return x && !y;
-    return DistanceSq(x) < DistanceSq(y);
-}
-
 }  // namespace burrow

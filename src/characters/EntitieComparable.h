@@ -16,8 +16,6 @@ public:
 
     // -1 when x is nearer than y, 0 when as near (or x is missing), 1 otherwise (or y is missing).
     int Compare(const Entitie* x, const Entitie* y) const;
-    // Strict "nearer than" for sorting; missing entries go last.
-    bool operator()(const Entitie* x, const Entitie* y) const;
 
     // The nearest entry of `list` (any of equally near ones), or null for an empty list.
     template <class T>

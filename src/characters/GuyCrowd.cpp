@@ -5,7 +5,7 @@
 #include "characters/AddedGuy.h"
 #include "characters/BloodSplate.h"
 #include "characters/CharacterPools.h"
-#include "characters/EntitieComparable.h"
+#include "characters/CrowdKit.h"
 #include "characters/GuyController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Pool.h"
@@ -67,11 +67,7 @@ void GuyCrowd::StallUpdate(float dt) {
 // [SECTION] membership
 
 void GuyCrowd::ReinstatiteComponents() {
-    guys.clear();
-    gameObject->GetComponentsInChildren<GuyController>(guys, false);
-    // Guys parked in the pool are inactive and already left out; a disabled component is a guy
-    // on its way out.
-    std::erase_if(guys, [](GuyController* g) { return !g->enabled() || g->IsDestroyed(); });
+    CrowdKit::Gather(gameObject, guys);
     if (Trace::enabled()) Trace::Emit("guys", TraceFields{{"count", guysCount()}});
     onGuysArrayChanged.Invoke(guysCount());
     if (GameManager::Instance && guys.empty()) GameManager::Instance->GameOver();
@@ -176,20 +172,12 @@ void GuyCrowd::reset() {
 // [SECTION] layout
 
 Vector3 GuyCrowd::SlotPosition(int i, float z) const {
-    float S = Space;
-    int R = std::max(1, RowCount);
-    int C = std::max(1, CollumeCount);
-    float x = S * C * static_cast<float>(i % C) - 0.5f * S * static_cast<float>(C * C);
-    float y = -S * R * static_cast<float>(i / R);
-    return Vector3(x, y, z);
+    return CrowdKit::SlotPosition(i, Space, std::max(1, RowCount), std::max(1, CollumeCount), z);
 }
 
 void GuyCrowd::ReRange() {
     ReinstatiteComponents();
-    for (size_t i = 0; i < guys.size(); ++i) {
-        Transform* t = guys[i]->transform;
-        t->SetLocalPosition(SlotPosition(static_cast<int>(i), t->localPosition().z));
-    }
+    CrowdKit::LayOut(guys, Space, std::max(1, RowCount), std::max(1, CollumeCount));
 }
 
 // [SECTION] progress and queries
@@ -205,27 +193,15 @@ void GuyCrowd::doCrowdPosition(Vector3 c_Position) {
 }
 
 void GuyCrowd::RefreashCrowd() {
-    GuysSortList = guys;
-    size_t before = GuysSortList.size();
-    std::erase_if(GuysSortList, [](const GuyController* g) { return !g || g->IsDestroyed(); });
-    if (GuysSortList.size() != before) isDirty = true;
+    if (CrowdKit::Refresh(guys, GuysSortList)) isDirty = true;
 }
 
 GuyController* GuyCrowd::GetCloserEnemey(const Transform* from) {
     RefreashCrowd();
-    if (GuysSortList.empty() || !from) return GuysSortList.empty() ? nullptr : GuysSortList.front();
-    // Only the first entry of the sorted list is ever used: finding the least is enough.
-    EntitieComparable cmp(from->position());
-    return EntitieComparable::Nearest(GuysSortList, cmp);
+    return CrowdKit::Nearest(GuysSortList, from);
 }
 
-Bounds GuyCrowd::GetBounds() const {
-    if (guys.empty() || !guys.front() || guys.front()->IsDestroyed()) return Bounds{};
-    Bounds b = Bounds::FromCenterSize(guys.front()->transform->position(), Vector3(1.0f));
-    for (size_t i = 1; i < guys.size(); ++i)
-        if (guys[i] && !guys[i]->IsDestroyed()) b.Encapsulate(guys[i]->transform->position());
-    return b;
-}
+Bounds GuyCrowd::GetBounds() const { return CrowdKit::BoundsOf(guys); }
 
 bool GuyCrowd::IsVisibleFrom(const Bounds& bounds, const Camera* camera) {
     if (!camera) return false;
@@ -238,18 +214,13 @@ bool GuyCrowd::IsVisibleFrom(const Bounds& bounds, const Camera* camera) {
 
 void GuyCrowd::ReCreateEditor() {
     ReinstatiteComponents();
-    while (static_cast<int>(guys.size()) > std::max(0, Count)) {
-        GameObject* go = guys.back()->gameObject;
-        guys.pop_back();
-        DestroyImmediate(go);
-    }
+    CrowdKit::DestroyPast(guys, static_cast<size_t>(std::max(0, Count)));
     ReRange();
 }
 
 void GuyCrowd::ClearAll() {
     ReinstatiteComponents();
-    for (size_t i = guys.size(); i-- > 1;) DestroyImmediate(guys[i]->gameObject);
-    if (guys.size() > 1) guys.erase(guys.begin() + 1, guys.end());
+    CrowdKit::DestroyPast(guys, 1);
 }
 
 void GuyCrowd::Reflect(Reflector& r) {

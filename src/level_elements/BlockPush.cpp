@@ -6,7 +6,6 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/render/TextLabel.h"
 #include "engine/tween/TweenAnimation.h"
 #include "field/Player.h"
@@ -37,10 +36,7 @@ void BlockPush::OnDisable() {
     subscribed_ = nullptr;
 }
 
-void BlockPush::setCount() {
-    ObstacleKit::SetText(countText,
-                         std::to_string(std::min(_EnterdCrowdCount, BlockCount)) + "/" + std::to_string(BlockCount));
-}
+void BlockPush::setCount() { ObstacleKit::SetCountText(countText, _EnterdCrowdCount, BlockCount); }
 
 void BlockPush::Update() {
     if (IsReached || !GameManager::Instance || !GameManager::Instance->onGame) return;
@@ -58,30 +54,20 @@ void BlockPush::ReleasePushers(std::vector<Ref<GuyController>>& list) {
 }
 
 void BlockPush::DetectUpdate() {
-    detectTime += Time::deltaTime;
-    if (detectTime < detectRate) return;
-    detectTime = 0.0f;
-    const Transform* box = detectorTransform ? detectorTransform : transform;
-    int n = ObstacleKit::OverlapTransformBox(box, detectMask, collider2DBuffer.data(), BufferSize);
-    isDetected = n > 0;
-    _EnterdCrowdCount = 0;
-    CrowdCount = 0;
-    ReleasePushers(GuyControllers);
-    for (int i = 0; i < n; ++i) onGuyEntered(ObstacleKit::Find<GuyController>(collider2DBuffer[static_cast<size_t>(i)]));
-    setCount();
+    ObstacleKit::DetectGuys(*this, [this] { ReleasePushers(GuyControllers); });
 }
 
 void BlockPush::onGuyEntered(GuyController* guy) {
     if (!guy) return;
-    ++_EnterdCrowdCount;
     GuyControllers.push_back(guy);
     bool pushedBefore =
         std::find(EnteredGuyControllers.begin(), EnteredGuyControllers.end(), guy) != EnteredGuyControllers.end();
-    // A guy merely running past is not a pusher, unless a crowd has already piled up behind it.
-    if (guy->isMoving && !pushedBefore && _EnterdCrowdCount < MovingNewcomerFrom) return;
+    // A guy merely running past is not a pusher, unless a crowd has already piled up behind it
+    // (this guy included).
+    bool movingCounts = pushedBefore || _EnterdCrowdCount + 1 >= MovingNewcomerFrom;
+    if (!ObstacleKit::CountGuy(guy, _EnterdCrowdCount, CrowdCount, movingCounts)) return;
     guy->isPushing = true;
     if (!pushedBefore) EnteredGuyControllers.push_back(guy);
-    ++CrowdCount;
 }
 
 void BlockPush::MoveUpdate() {

@@ -1,13 +1,10 @@
 #include "level_elements/FinalBonusStep.h"
 
-#include <algorithm>
 #include <string>
 
 #include "characters/GuyController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
-#include "engine/core/Time.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
@@ -24,9 +21,7 @@ void FinalBonusStep::Start() {
     setCount();
 }
 
-void FinalBonusStep::setCount() {
-    ObstacleKit::SetText(countText, std::to_string(std::min(_EnterdCrowdCount, StepCount)) + "/" + std::to_string(StepCount));
-}
+void FinalBonusStep::setCount() { ObstacleKit::SetCountText(countText, _EnterdCrowdCount, StepCount); }
 
 void FinalBonusStep::Update() {
     if (IsOpened || !isActivate || !GameManager::Instance || !GameManager::Instance->onGame) return;
@@ -34,24 +29,11 @@ void FinalBonusStep::Update() {
     DoorUpdate();
 }
 
-void FinalBonusStep::DetectUpdate() {
-    detectTime += Time::deltaTime;
-    if (detectTime < detectRate) return;
-    detectTime = 0.0f;
-    const Transform* box = detectorTransform ? detectorTransform : transform;
-    int n = ObstacleKit::OverlapTransformBox(box, detectMask, collider2DBuffer.data(), BufferSize);
-    isDetected = n > 0;
-    _EnterdCrowdCount = 0;
-    CrowdCount = 0;
-    for (int i = 0; i < n; ++i) onGuyEntered(ObstacleKit::Find<GuyController>(collider2DBuffer[static_cast<size_t>(i)]));
-    setCount();
-}
+void FinalBonusStep::DetectUpdate() { ObstacleKit::DetectGuys(*this); }
 
 void FinalBonusStep::onGuyEntered(GuyController* guy) {
-    if (!guy) return;
-    ++_EnterdCrowdCount;
-    if (CameraManagement::Instance) CameraManagement::Instance->SetCamIndex(4, false);
-    if (!guy->isMoving || CrowdCount >= StandingFirst) ++CrowdCount;
+    if (guy && CameraManagement::Instance) CameraManagement::Instance->SetCamIndex(4, false);
+    ObstacleKit::CountGuy(guy, _EnterdCrowdCount, CrowdCount, CrowdCount >= StandingFirst);
 }
 
 void FinalBonusStep::DoorUpdate() {

@@ -1,8 +1,10 @@
 #include "level_elements/ObstacleKit.h"
 
-#include "engine/physics/Physics2D.h"
+#include <algorithm>
 
+#include "characters/GuyController.h"
 #include "economy/CoinsManager.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
@@ -35,6 +37,20 @@ int ObstacleKit::OverlapTransformBox(const Transform* box, uint32_t mask, Collid
     Vector3 p = box->position();
     Vector3 s = box->lossyScale();
     return Physics2D::OverlapBox(Vector2(p.x, p.y), Vector2(s.x, s.y), box->eulerAngles().z, mask, buffer, length);
+}
+
+GuyController* ObstacleKit::GuyOf(const Collider2D* collider) { return Find<GuyController>(collider); }
+
+bool ObstacleKit::CountGuy(const GuyController* guy, int& entered, int& counted, bool movingCounts) {
+    if (!guy) return false;
+    ++entered;
+    if (guy->isMoving && !movingCounts) return false;
+    ++counted;
+    return true;
+}
+
+void ObstacleKit::SetCountText(TextLabel* label, int entered, int goal) {
+    SetText(label, std::to_string(std::min(entered, goal)) + "/" + std::to_string(goal));
 }
 
 void ObstacleKit::SetText(TextLabel* label, const std::string& text) {

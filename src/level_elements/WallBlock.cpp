@@ -1,12 +1,8 @@
 #include "level_elements/WallBlock.h"
 
-#include <algorithm>
-
 #include "characters/GuyController.h"
 #include "engine/core/Reflect.h"
-#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
 #include "engine/tween/TweenAnimation.h"
@@ -23,10 +19,7 @@ void WallBlock::Start() {
     setCount();
 }
 
-void WallBlock::setCount() {
-    ObstacleKit::SetText(countText,
-                         std::to_string(std::min(_EnterdCrowdCount, DoorCount)) + "/" + std::to_string(DoorCount));
-}
+void WallBlock::setCount() { ObstacleKit::SetCountText(countText, _EnterdCrowdCount, DoorCount); }
 
 void WallBlock::Update() {
     if (IsOpened || !GameManager::Instance || !GameManager::Instance->onGame) return;
@@ -34,24 +27,9 @@ void WallBlock::Update() {
     DoorUpdate();
 }
 
-void WallBlock::DetectUpdate() {
-    detectTime += Time::deltaTime;
-    if (detectTime < detectRate) return;
-    detectTime = 0.0f;
-    const Transform* box = detectorTransform ? detectorTransform : transform;
-    int n = ObstacleKit::OverlapTransformBox(box, detectMask, collider2DBuffer.data(), BufferSize);
-    isDetected = n > 0;
-    _EnterdCrowdCount = 0;
-    CrowdCount = 0;
-    for (int i = 0; i < n; ++i) onGuyEntered(ObstacleKit::Find<GuyController>(collider2DBuffer[static_cast<size_t>(i)]));
-    setCount();
-}
+void WallBlock::DetectUpdate() { ObstacleKit::DetectGuys(*this); }
 
-void WallBlock::onGuyEntered(GuyController* guy) {
-    if (!guy) return;
-    ++_EnterdCrowdCount;
-    if (!guy->isMoving) ++CrowdCount;
-}
+void WallBlock::onGuyEntered(GuyController* guy) { ObstacleKit::CountGuy(guy, _EnterdCrowdCount, CrowdCount, false); }
 
 void WallBlock::DoorUpdate() {
     if (CrowdCount >= DoorCount) {

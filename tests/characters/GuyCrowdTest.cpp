@@ -189,6 +189,33 @@ TEST_F(CrowdTest, TheBoxHoldsEveryGuy) {
     EXPECT_NEAR(b.size().z, 1.0f, 1e-4f);  // the first guy's unit box
 }
 
+// The editor tools of both crowds trim from the end of the list and lay out what is left.
+TEST_F(CrowdTest, TheEditorToolsOfBothCrowdsTrimFromTheEnd) {
+    for (int i = 0; i < 5; ++i) SpawnGuy(Vector2(static_cast<float>(i), 0.0f));
+    Frame();
+    ASSERT_EQ(crowd->guysCount(), 5);
+    const std::vector<GuyController*> guys = crowd->guys;
+    crowd->Count = 2;
+    crowd->ReCreateEditor();
+    EXPECT_EQ(crowd->guys, std::vector<GuyController*>(guys.begin(), guys.begin() + 2));
+    EXPECT_EQ(guys[1]->transform->localPosition(), crowd->SlotPosition(1, guys[1]->transform->localPosition().z));
+    crowd->ClearAll();
+    EXPECT_EQ(crowd->guys, std::vector<GuyController*>{guys[0]});
+
+    EnemeyCrowd* enemies = MakeEnemyCrowd(Vector3(0.0f, 3.0f, 0.0f), 4);
+    enemies->ReCreate(4);
+    const std::vector<EnemeyController*> all = enemies->enemeys;
+    ASSERT_EQ(all.size(), 4u);
+    enemies->Count = 3;
+    enemies->ReCreateEditor();
+    EXPECT_EQ(enemies->enemeys, std::vector<EnemeyController*>(all.begin(), all.begin() + 3));
+    enemies->Count = 7;  // never adds
+    enemies->ReCreateEditor();
+    EXPECT_EQ(enemies->enemeysCount(), 3);
+    enemies->ClearAll();
+    EXPECT_EQ(enemies->enemeys, std::vector<EnemeyController*>{all[0]});
+}
+
 TEST(EntitieComparableTest, OrdersBySquaredDistance) {
     World w;
     World::SetCurrent(&w);

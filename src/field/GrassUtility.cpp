@@ -1,1 +1,0 @@
-#include "field/GrassUtility.h"
