@@ -52,6 +52,15 @@ add_library(PkgConfig::STB ALIAS burrow_stb)
 add_library(SDL2::SDL2 INTERFACE IMPORTED GLOBAL)
 add_library(OpenGL::EGL INTERFACE IMPORTED GLOBAL)
 
+# The page's build compiles each folder as a few large units: a quarter of the compile time, the
+# heavy headers (JSON, glm) being parsed once per unit instead of once per file. Files whose
+# file-local names clash with a neighbour's keep their own unit: a "redefinition of" error in
+# Unity/unity_*.cxx names the file to add here.
+set(CMAKE_UNITY_BUILD ON)
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+set(BURROW_OWN_UNIT engine/core/Template.cpp engine/render/web/GLApi.cpp engine/physics/Physics2D.cpp
+    engine/physics/Rigidbody2D.cpp engine/tween/Tweens.cpp engine/physics/ShapeBuilder.cpp)
+
 # Desktop files with no place in the browser; a file under web/ replaces the desktop file of its name.
 set(BURROW_DESKTOP_ONLY engine/app/DesktopPlatform.cpp engine/audio/SdlAudioBackend.cpp)
 function(burrow_web_sources folder out)
@@ -63,6 +72,9 @@ function(burrow_web_sources folder out)
   endforeach()
   foreach(f ${BURROW_DESKTOP_ONLY})
     list(REMOVE_ITEM srcs ${PROJECT_SOURCE_DIR}/src/${f})
+  endforeach()
+  foreach(f ${BURROW_OWN_UNIT})
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/src/${f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endforeach()
   set(${out} ${srcs} ${web} PARENT_SCOPE)
 endfunction()

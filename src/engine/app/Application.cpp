@@ -376,7 +376,10 @@ void Application::WriteDump() {
 
 int Application::RunDesktop() {
     State& s = *s_;
-    s.platform->RunLoop([&s](float dt) {
+    const bool autoplay = options_.autoplay;
+    s.platform->RunLoop([&s, autoplay](float dt) {
+        // --autoplay in a window: watch the route bot play.
+        if (autoplay) RunnerHooks::autoplayStep();
         s.world->Frame(dt);
         s.platform->Present();
         ++s.frame;
