@@ -5,6 +5,7 @@ import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import os from 'node:os';
 import { fileURLToPath } from 'node:url';
 
 const types = {
@@ -77,6 +78,13 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
     process.exit(1);
   }
   serve(dir, host, Number(port)).then(
-    (s) => console.log(`Burrow is served at ${s.page} (Ctrl+C stops)`),
+    (s) => {
+      // Listening on every interface: name the addresses a phone on the same network can open.
+      const open = host === '0.0.0.0' || host === '::'
+        ? Object.values(os.networkInterfaces()).flat().filter((a) => a && a.family === 'IPv4')
+            .map((a) => `http://${a.address}:${s.address().port}/burrow.html`).join(' or ')
+        : s.page;
+      console.log(`Burrow is served at ${open} (Ctrl+C stops)`);
+    },
     (e) => { console.error(`web-serve: cannot listen on ${host}:${port}: ${e.message}`); process.exit(1); });
 }
