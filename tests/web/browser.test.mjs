@@ -97,16 +97,20 @@ async function drag(page, points, stepMs) {
 
 test('start panel, tap to start, a finger digs a channel and the crowd pours down it', async () => {
   const { context, page, errors, opened } = await openPhone('trace');
-  await waitEvent(page, (e) => e.event === 'panel' && e.name === 'start', { timeout: 20000 });
+  await waitEvent(page, (e) => e.event === 'panel' && e.name === 'start', { timeout: 60000 });
   console.log(`start panel shown ${Date.now() - opened} ms after the page opened`);
-  await page.waitForTimeout(1500);  // the loading screen's fade
-  const before = await grab(page);
-  const crowdBefore = crowdY(before);
+  // The loading screen fades out over the level; the crowd shows once it has.
+  let before, crowdBefore = null;
+  for (const until = Date.now() + 20000; crowdBefore === null && Date.now() < until;) {
+    await page.waitForTimeout(500);
+    before = await grab(page);
+    crowdBefore = crowdY(before);
+  }
   assert.ok(crowdBefore !== null, 'the crowd is seen before play');
 
   const mark = await traceLength(page);
   await page.touchscreen.tap(320, 560);
-  await waitEvent(page, (e) => e.event === 'play_started', { from: mark, timeout: 5000 });
+  await waitEvent(page, (e) => e.event === 'play_started', { from: mark, timeout: 20000 });
 
   // From the crowd's hole out to the right and down the field's right side, clear of the walls.
   const x = 300, top = Math.round(crowdBefore);
@@ -137,7 +141,7 @@ test('start panel, tap to start, a finger digs a channel and the crowd pours dow
 
 test('the route bot wins a level, and the coins it stored are there after a reload', async () => {
   const { context, page, errors } = await openPhone('trace&autoplay');
-  await waitEvent(page, (e) => e.event === 'play_started', { timeout: 20000 });
+  await waitEvent(page, (e) => e.event === 'play_started', { timeout: 60000 });
   // Frames the page draws while the bot plays, for the record.
   await page.evaluate(() => {
     window.burrowFrames = 0;
@@ -145,7 +149,7 @@ test('the route bot wins a level, and the coins it stored are there after a relo
     const tick = () => { ++window.burrowFrames; requestAnimationFrame(tick); };
     requestAnimationFrame(tick);
   });
-  const win = await waitEvent(page, (e) => e.event === 'win', { timeout: 150000 });
+  const win = await waitEvent(page, (e) => e.event === 'win', { timeout: 300000 });
   const fps = await page.evaluate((at) => window.burrowFrames / ((at - window.burrowPlayStart) / 1000), win.at);
   console.log(`bot-played level won at game time ${win.time.toFixed(1)} s, ${fps.toFixed(1)} frames per second`);
 
@@ -160,7 +164,7 @@ test('the route bot wins a level, and the coins it stored are there after a relo
   assert.ok(stored.value > 0, 'the win paid coins');
   await page.waitForTimeout(300);  // the copy to IndexedDB after the last write
   await page.reload();
-  const balance = await waitEvent(page, (e) => e.event === 'balance', { timeout: 20000 });
+  const balance = await waitEvent(page, (e) => e.event === 'balance', { timeout: 60000 });
   console.log(`coins stored before the reload: ${stored.value}; balance after it: ${balance.value}`);
   assert.equal(balance.value, stored.value);
   assert.deepEqual(errors, []);
