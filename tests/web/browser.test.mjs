@@ -32,8 +32,8 @@ after(async () => {
 });
 
 // A page at the phone's size that records console errors and uncaught exceptions.
-async function openPhone(query) {
-  const context = await browser.newContext(phone);
+async function openPhone(query, options = {}) {
+  const context = await browser.newContext({ ...phone, ...options });
   const page = await context.newPage();
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(`console: ${m.text()}`); });
@@ -97,8 +97,10 @@ async function drag(page, points, stepMs) {
 
 test('start panel, tap to start, a finger digs a channel and the crowd pours down it', async () => {
   const { context, page, errors, opened } = await openPhone('trace');
-  await waitEvent(page, (e) => e.event === 'panel' && e.name === 'start', { timeout: 60000 });
-  console.log(`start panel shown ${Date.now() - opened} ms after the page opened`);
+  const shown = await waitEvent(page, (e) => e.event === 'panel' && e.name === 'start', { timeout: 60000 });
+  const first = await page.evaluate(() => window.burrowTrace[0].at);
+  console.log(`start panel shown ${Date.now() - opened} ms after the page opened; the game's first line ` +
+              `${first.toFixed(0)} ms and the start panel ${shown.at.toFixed(0)} ms after navigation began`);
   // The loading screen fades out over the level; the crowd shows once it has.
   let before, crowdBefore = null;
   for (const until = Date.now() + 20000; crowdBefore === null && Date.now() < until;) {
@@ -139,8 +141,11 @@ test('start panel, tap to start, a finger digs a channel and the crowd pours dow
   await context.close();
 });
 
+// A whole level drawn by a software rasteriser costs minutes of CPU at three device pixels per
+// CSS pixel, so this one runs at one (BURROW_WEB_BOT_SCALE=3 measures the phone's own frame rate).
 test('the route bot wins a level, and the coins it stored are there after a reload', async () => {
-  const { context, page, errors } = await openPhone('trace&autoplay');
+  const scale = Number(process.env.BURROW_WEB_BOT_SCALE || 1);
+  const { context, page, errors } = await openPhone('trace&autoplay', { deviceScaleFactor: scale });
   await waitEvent(page, (e) => e.event === 'play_started', { timeout: 60000 });
   // Frames the page draws while the bot plays, for the record.
   await page.evaluate(() => {
@@ -151,7 +156,8 @@ test('the route bot wins a level, and the coins it stored are there after a relo
   });
   const win = await waitEvent(page, (e) => e.event === 'win', { timeout: 300000 });
   const fps = await page.evaluate((at) => window.burrowFrames / ((at - window.burrowPlayStart) / 1000), win.at);
-  console.log(`bot-played level won at game time ${win.time.toFixed(1)} s, ${fps.toFixed(1)} frames per second`);
+  console.log(`bot-played level won at game time ${win.time.toFixed(1)} s, ${fps.toFixed(1)} frames per second` +
+              ` at device scale ${scale}`);
 
   // The payout stores the balance coin by coin; once it settles, the last value must survive.
   let stored = null;
