@@ -113,6 +113,8 @@ test('start panel, tap to start, a finger digs a channel and the crowd pours dow
   const mark = await traceLength(page);
   await page.touchscreen.tap(320, 560);
   await waitEvent(page, (e) => e.event === 'play_started', { from: mark, timeout: 20000 });
+  // The first touch also starts the page's sound, as browsers allow only after a gesture.
+  await page.waitForFunction(() => Module.burrowAudio?.ctx?.state === 'running', null, { timeout: 10000 });
 
   // From the crowd's hole out to the right and down the field's right side, clear of the walls.
   const x = 300, top = Math.round(crowdBefore);
@@ -137,6 +139,17 @@ test('start panel, tap to start, a finger digs a channel and the crowd pours dow
   console.log(`crowd at screen y ${crowdBefore.toFixed(1)} before, ${crowdLater?.toFixed(1)} 2.5 s after the stroke`);
   assert.ok(crowdLater !== null, 'the crowd is still on screen');
   assert.ok(crowdLater - crowdBefore > 40, `the crowd moved down the channel (${crowdBefore} -> ${crowdLater})`);
+
+  // Turned sideways, the game keeps a portrait column of the page's height, still at three
+  // device pixels per CSS pixel.
+  const canvasSize = () => page.evaluate(() => {
+    const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+    return [c.width, c.height, Math.round(r.width), Math.round(r.height)];
+  });
+  assert.deepEqual(await canvasSize(), [887, 1920, 390, 844]);  // the buffer's long side stops at 1920
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction(() => document.getElementById('canvas').height === 1170, null, { timeout: 10000 });
+  assert.deepEqual(await canvasSize(), [657, 1170, 219, 390]);
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -23,7 +23,9 @@ Module['print'] = function(text) {
   console.log(text);
 };
 Module['printErr'] = function(text) {
-  if (/^error: /.test(text) || /^burrow: /.test(text)) console.error(text); else console.warn(text);
+  if (/^(error|burrow): /.test(text)) console.error(text);
+  else if (/^warning: /.test(text)) console.warn(text);
+  else console.log(text);
 };
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() { ENV['BURROW_ASSETS'] = '/assets'; });
