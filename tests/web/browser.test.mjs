@@ -22,7 +22,9 @@ before(async () => {
   server = await serve(buildDir);
   browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--mute-audio'],
+    // Root in a container: no sandbox, and /dev/shm is often small there.
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--mute-audio',
+           '--disable-dev-shm-usage'],
   });
 });
 
