@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "engine/app/InputScript.h"
 #include "engine/app/Platform.h"
@@ -377,22 +376,14 @@ void Application::WriteDump() {
 
 int Application::RunDesktop() {
     State& s = *s_;
-    auto last = Clock::now();
-    while (!s.platform->quitRequested()) {
-        auto frameStart = Clock::now();
-        float dt = std::chrono::duration<float>(frameStart - last).count();
-        last = frameStart;
-        // A debugger pause or a dragged window must not feed physics a huge step.
-        dt = std::min(dt, 0.1f);
+    const bool autoplay = options_.autoplay;
+    s.platform->RunLoop([&s, autoplay](float dt) {
+        // --autoplay in a window: watch the route bot play.
+        if (autoplay) RunnerHooks::autoplayStep();
         s.world->Frame(dt);
         s.platform->Present();
         ++s.frame;
-        if (Time::targetFrameRate > 0) {
-            auto budget = std::chrono::duration<double>(1.0 / Time::targetFrameRate);
-            auto elapsed = Clock::now() - frameStart;
-            if (elapsed < budget) std::this_thread::sleep_for(budget - elapsed);
-        }
-    }
+    });
     return 0;
 }
 

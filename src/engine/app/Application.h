@@ -3,7 +3,7 @@
 //
 // [SECTION] set-up      assets, settings, trace, subsystems, component registry, first scene
 // [SECTION] headless    the runner's frame loop, screenshots, frame_stats and the exit rule
-// [SECTION] desktop     the SDL window loop
+// [SECTION] desktop     the window loop (the platform paces it)
 #pragma once
 
 #include <memory>

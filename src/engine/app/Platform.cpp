@@ -1,15 +1,12 @@
 #include "engine/app/Platform.h"
 
-#include <SDL.h>
-
 #include <cctype>
-#include <chrono>
 #include <cmath>
 
+#include "engine/app/PlatformParts.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
@@ -25,38 +22,6 @@
 #include "engine/ui/UIModule.h"
 
 namespace burrow {
-
-namespace {
-using Clock = std::chrono::steady_clock;
-
-// Brackets the physics subsystem's fixed steps to time them.
-struct StepTimer : Subsystem {
-    bool start;
-    Clock::time_point* begin;
-    double* total;
-    StepTimer(bool s, Clock::time_point* b, double* t) : start(s), begin(b), total(t) {}
-    void BeginFrame() override {
-        if (start) *total = 0;
-    }
-    void FixedStep(float) override {
-        if (start)
-            *begin = Clock::now();
-        else
-            *total += std::chrono::duration<double, std::milli>(Clock::now() - *begin).count();
-    }
-};
-}  // namespace
-
-struct Platform::Parts {
-    std::unique_ptr<GLContext> gl;
-    std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<RenderSystem> renderSystem;
-    std::unique_ptr<PhysicsWorld2D> physics;
-    std::unique_ptr<AudioBackend> audio;
-    Clock::time_point stepBegin;
-    double physicsMs = 0;
-    std::unique_ptr<StepTimer> timerStart, timerEnd;
-};
 
 Platform::Platform(World* world) : world_(world), parts_(std::make_unique<Parts>()) {}
 
@@ -169,86 +134,6 @@ public:
     }
 };
 
-class DesktopPlatform : public Platform {
-public:
-    explicit DesktopPlatform(World* w) : Platform(w) {}
-    bool Init(const PlatformOptions& o, std::string& error) {
-        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
-        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-        // A portrait phone-shaped window that fits a desktop screen.
-        int h = 960, w = 540;
-        parts_->gl = GLContext::CreateWindow("Burrow", w, h, true);
-        if (!parts_->gl) {
-            error = "cannot open the game window: " + GLContext::LastError();
-            return false;
-        }
-        parts_->renderer = std::make_unique<GLRenderer>(*parts_->gl);
-        parts_->renderer->MakeActive();
-        parts_->audio = SdlAudioBackend::Open();
-        return InstallCommon(o, error);
-    }
-
-    bool quitRequested() const override { return quit_; }
-
-    void Present() override { parts_->gl->SwapBuffers(); }
-
-    // Platform events arrive before the World's frame runs.
-    void Poll() {
-        SDL_Event e;
-        glm::ivec2 size = parts_->gl->Size();
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-                case SDL_QUIT: quit_ = true; break;
-                case SDL_KEYDOWN:
-                    if (e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
-                    if (e.key.keysym.sym == SDLK_F12) SaveF12();
-                    break;
-                case SDL_FINGERDOWN:
-                case SDL_FINGERMOTION:
-                case SDL_FINGERUP: {
-                    // Finger ids from the mouse and from touch screens share one numbering.
-                    int id = e.tfinger.touchId == SDL_MOUSE_TOUCHID ? 0 : static_cast<int>(e.tfinger.fingerId % 9) + 1;
-                    Vector2 px(e.tfinger.x * size.x, e.tfinger.y * size.y);
-                    if (e.type == SDL_FINGERDOWN) Touch::FeedDown(id, px);
-                    if (e.type == SDL_FINGERMOTION) Touch::FeedMove(id, px);
-                    if (e.type == SDL_FINGERUP) Touch::FeedUp(id, px);
-                    break;
-                }
-                default: break;
-            }
-        }
-    }
-
-private:
-    void SaveF12() {
-        char name[64];
-        std::snprintf(name, sizeof name, "burrow-%d.png", static_cast<int>(SDL_GetTicks()));
-        if (parts_->gl->SavePNG(name)) Debug::Log(std::string("screenshot ") + name);
-    }
-    bool quit_ = false;
-};
-
-// Polls the desktop's events in the frame's first step.
-struct EventPump : Subsystem {
-    DesktopPlatform* platform;
-    explicit EventPump(DesktopPlatform* p) : platform(p) {}
-    void BeginFrame() override { platform->Poll(); }
-};
-
-class DesktopWithPump : public DesktopPlatform {
-public:
-    explicit DesktopWithPump(World* w) : DesktopPlatform(w), pump_(this) {}
-    ~DesktopWithPump() override { world_->RemoveSubsystem(&pump_); }
-    bool Start(const PlatformOptions& o, std::string& error) {
-        // Events first, so the touch library sees this frame's fingers in the same step.
-        world_->AddSubsystem(&pump_);
-        return Init(o, error);
-    }
-
-private:
-    EventPump pump_;
-};
-
 }  // namespace
 
 std::unique_ptr<Platform> Platform::Create(World* world, const PlatformOptions& options, std::string& error) {
@@ -257,9 +142,7 @@ std::unique_ptr<Platform> Platform::Create(World* world, const PlatformOptions& 
         if (!p->Init(options, error)) return nullptr;
         return p;
     }
-    auto p = std::make_unique<DesktopWithPump>(world);
-    if (!p->Start(options, error)) return nullptr;
-    return p;
+    return CreateWindowed(world, options, error);
 }
 
 }  // namespace burrow

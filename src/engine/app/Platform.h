@@ -1,10 +1,12 @@
 // Platform: the engine facilities one run needs, installed into its World, and the window.
 //   desktop:  SDL window with GL, the GL renderer, SDL audio, SDL touch and mouse as finger 0
+//   browser:  a WebGL 2 canvas sized to the page, Web Audio, touches and the mouse as finger 0
 //   headless: the null renderer (or an offscreen GL one when screenshots are asked for), the null
 //             audio backend, fingers from the runner's script
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,11 +43,16 @@ public:
     virtual bool quitRequested() const { return false; }
     // Desktop: shows the frame.
     virtual void Present() {}
+    // Windowed runs: calls `frame` with the real seconds since the last call, once per displayed
+    // frame, until the window closes (desktop) or for the page's life (browser: never returns).
+    virtual void RunLoop(const std::function<void(float dt)>& frame) { (void)frame; }
 
 protected:
     struct Parts;
     explicit Platform(World* world);
     bool InstallCommon(const PlatformOptions& options, std::string& error);
+    // The platform with a window: the desktop's or the browser's, whichever this build has.
+    static std::unique_ptr<Platform> CreateWindowed(World* world, const PlatformOptions& options, std::string& error);
     World* world_;
     std::unique_ptr<Parts> parts_;
 };
