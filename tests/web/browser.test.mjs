@@ -67,7 +67,7 @@ async function grab(page) {
 
 const isChannel = ([r, g, b]) => r < 150 && g < 120 && b < 95 && r + g + b > 60;  // dug dark earth
 const isSand = ([r, g, b]) => r > 170 && g > 130 && b > 80 && r > b + 50;
-const isGuy = ([r, g, b]) => r > 140 && g < 95 && b < 90;                         // the crowd's red
+const isGuy = ([r, g, b]) => b > 140 && r < 110 && b > r + 80 && g < b - 60;      // the crowd's blue, not the gates' cyan
 
 function count(img, x0, x1, y0, y1, pred) {
   let n = 0;
