@@ -84,6 +84,8 @@ void Platform::SetDrawing(bool on) {
 
 int64_t Platform::framesDrawn() const { return parts_->renderer ? parts_->renderer->framesDrawn() : 0; }
 
+RenderStats Platform::renderStats() const { return parts_->renderer ? parts_->renderer->stats() : RenderStats(); }
+
 void Platform::FeedScriptedTouch(const ScriptedTouch& t) {
     Vector2 px = t.point;
     if (t.isWorld) {
