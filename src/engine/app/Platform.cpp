@@ -162,7 +162,9 @@ public:
         }
         parts_->renderer->MakeActive();
         auto audio = std::make_unique<NullAudioBackend>();
+        audio->keepPlays = false;
         audio->onPlay = [](const PlayRecord& r) {
+            if (!Trace::enabled()) return;
             Trace::Emit("sound", TraceFields{{"clip", SoundName(r.clip)}, {"source", r.source},
                                              {"pitch", std::round(double(r.pitch) * 1000.0) / 1000.0}});
         };
