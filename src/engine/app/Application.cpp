@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <thread>
 
 #include "engine/app/InputScript.h"
@@ -76,6 +77,9 @@ struct Application::State {
     int playedThisLevel = 0;
     int64_t steadyFrames = 0, allocFrames = 0;
     uint64_t steadyAllocs = 0, maxFrameAllocs = 0;
+    // The same for the level being played, for its memory line.
+    int64_t levelAllocFrames = 0;
+    uint64_t levelAllocs = 0;
     int maxAllocsFrame = -1;
 };
 
@@ -140,7 +144,9 @@ bool Application::SetUp(std::string& error) {
     const uint32_t seed = o.headless ? o.seed : ClockSeed();
     Random::InitState(seed);
     Debug::echoToStderr = !o.headless;
-    Debug::sink = [](const std::string& text) { Trace::Emit("log", TraceFields{{"text", text}}); };
+    Debug::sink = [](const std::string& text) {
+        if (Trace::enabled()) Trace::Emit("log", TraceFields{{"text", text}});
+    };
     // Said, so a session's layouts can be looked at again headless with --seed.
     if (!o.headless) Debug::Log("random seed " + std::to_string(seed));
 
@@ -268,7 +274,11 @@ int Application::RunHeadless() {
             if (++s.playedThisLevel > 60) {
                 ++s.steadyFrames;
                 s.steadyAllocs += allocs;
-                if (allocs > 0) ++s.allocFrames;
+                s.levelAllocs += allocs;
+                if (allocs > 0) {
+                    ++s.allocFrames;
+                    ++s.levelAllocFrames;
+                }
                 if (allocs > s.maxFrameAllocs) {
                     s.maxFrameAllocs = allocs;
                     s.maxAllocsFrame = s.frame;
@@ -375,6 +385,13 @@ void Application::EmitMemory(const char* when) {
                                              {"size", p->countAll()},
                                              {"active", p->countActive()}});
     if (RunnerHooks::memory) RunnerHooks::memory(f);
+    // At a level's end: its steady frames that allocated, and how much (null where not counted).
+    if (std::string_view(when) == "level_end") {
+        f["alloc_frames"] = HeapCounter::counting() ? TraceFields(s_->levelAllocFrames) : TraceFields();
+        f["allocs"] = HeapCounter::counting() ? TraceFields(s_->levelAllocs) : TraceFields();
+        s_->levelAllocFrames = 0;
+        s_->levelAllocs = 0;
+    }
     EmitSummary("memory", f);
 }
 
