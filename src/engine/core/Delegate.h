@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -23,12 +24,13 @@ public:
     void Add(T* target, void (T::*method)(Args...)) {
         LifeStamp listener;
         if constexpr (std::is_convertible_v<T*, const Component*>) listener = LifeOf(static_cast<const Component*>(target));
-        handlers_.push_back(
-            {target, KeyOf(method), [target, method](Args... a) { (target->*method)(a...); }, listener});
+        handlers_.push_back({target, KeyOf(method),
+                             std::make_shared<const Fn>([target, method](Args... a) { (target->*method)(a...); }),
+                             listener});
     }
     // Adds a free handler keyed by `owner`; Remove(owner) or RemoveAll(owner) takes it out again.
     void Add(const void* owner, std::function<void(Args...)> fn) {
-        handlers_.push_back({owner, MethodKey{}, std::move(fn), LifeStamp{}});
+        handlers_.push_back({owner, MethodKey{}, std::make_shared<const Fn>(std::move(fn)), LifeStamp{}});
     }
     template <class T>
     void Remove(T* target, void (T::*method)(Args...)) {
@@ -79,9 +81,10 @@ public:
                 handlers_[i].fn = nullptr;
                 dirty_ = true;
             } else if (handlers_[i].fn) {
-                // Copy so a handler that removes itself does not destroy the callable it runs in.
-                auto fn = handlers_[i].fn;
-                fn(args...);
+                // Hold a reference so a handler that removes itself does not destroy the callable it
+                // runs in; sharing it costs no allocation per raise, as copying the callable could.
+                std::shared_ptr<const Fn> fn = handlers_[i].fn;
+                (*fn)(args...);
             }
         }
         if (--raising_ == 0 && dirty_) {
@@ -93,10 +96,11 @@ public:
 
 private:
     using MethodKey = std::array<unsigned char, 16>;
+    using Fn = std::function<void(Args...)>;
     struct Handler {
         const void* target;
         MethodKey method;
-        std::function<void(Args...)> fn;
+        std::shared_ptr<const Fn> fn;
         LifeStamp listener;  // slot 0: not a component, lives as long as its owner says
     };
 
