@@ -6,7 +6,8 @@
 //   BM_RenderFrame_GL_Submit  the same frame, glFinish excluded from the time: what the CPU
 //                             spends gathering, sorting and issuing the calls.
 //   BM_RenderFrame_Null       the same frame through the null backend: the engine's own work.
-// Counters: drawCalls (scene + UI), uiDrawCalls, triangles per frame.
+// Counters: drawCalls (scene + UI), uiDrawCalls, triangles per frame. The chunks merge into one
+// call and the characters are one instanced call, so the frame is 2 scene calls and 5 UI calls.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Template.h"
+#include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/math/Random.h"
 #include "engine/settings/Settings.h"
@@ -74,11 +75,13 @@ void CoinsManager::OnEnable() {
 }
 
 void CoinsManager::OnDisable() {
+    if (storeDue_) Store();
     if (coinsMultUpgradeItem)
         coinsMultUpgradeItem->onUpgraded.Remove(this, &CoinsManager::UpgradesShopUpdated);
 }
 
 void CoinsManager::OnDestroy() {
+    if (storeDue_) Store();
     if (Instance == this) Instance = nullptr;
 }
 
@@ -148,7 +151,11 @@ int CoinsManager::AwardOf(double value) {
     return static_cast<int>(std::trunc(value));
 }
 
-void CoinsManager::Store() { Settings::SetInt(GameManager::COINSKEY, _c); }
+void CoinsManager::Store() {
+    Settings::SetInt(GameManager::COINSKEY, _c);
+    storeDue_ = false;
+    lastStoreTime_ = Time::unscaledTime;
+}
 
 void CoinsManager::RefreshLabel() {
     if (t_coinsText) t_coinsText->SetNumber(_c);
@@ -205,7 +212,10 @@ void CoinsManager::Land(CoinFlight* f) {
     --flyingCount_;
     Enqueue(f);
     _c = AddSaturated(_c, f->value);
-    Store();
+    // One write per shower, not per coin: when the last coin lands, and once a second meanwhile
+    // so a long stream of coins is never far from stored.
+    storeDue_ = true;
+    if (flyingCount_ == 0 || Time::unscaledTime - lastStoreTime_ >= kStoreInterval) Store();
     TraceBalance(_c);
     onCoinsUpdated.Invoke();
     RefreshLabel();

@@ -10,7 +10,8 @@
 // - Spreads and jump heights are authored in canvas units and scaled by the canvas, so the shower
 //   looks the same on every screen size.
 // - 200 sprites are made once; an award that finds the pool empty skips (and never credits) the
-//   coins it cannot show. The balance grows only as coins land.
+//   coins it cannot show. The balance grows only as coins land, and is stored when the shower's
+//   last coin lands (and once a second while coins keep landing), not once per coin.
 // - Sums and products of coins saturate at the int maximum instead of wrapping: a player who
 //   reaches it keeps it. An award is never negative.
 #pragma once
@@ -123,6 +124,10 @@ private:
     int queueHead_ = 0;
     int queueCount_ = 0;
     int flyingCount_ = 0;
+    // Landed coins not stored yet, and when the balance was last stored (unscaled seconds).
+    static constexpr float kStoreInterval = 1.0f;
+    bool storeDue_ = false;
+    float lastStoreTime_ = -1e9f;
     int levelCoinsLife_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
+#include "engine/geometry/Headroom.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -205,15 +206,25 @@ void GrassField::ClipStep() {
     clipper.AddPaths(m_polys, ClipperLib::ptSubject, true);
     clipper.AddPath(poly, ClipperLib::ptClip, true);  // refuses fewer than three distinct points
     clipper.Execute(ClipperLib::ctDifference, m_polyTree, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    // The contours are copied into paths kept from earlier cuts (with room to grow, and the ones
+    // a cut no longer needs put aside), so only Clipper's own work allocates.
     size_t n = 0;
     for (const ClipperLib::PolyNode* node = m_polyTree.GetFirst(); node; node = node->GetNext()) {
-        if (n < m_polys.size())
-            m_polys[n] = node->Contour;
-        else
-            m_polys.push_back(node->Contour);
-        ++n;
+        if (n == m_polys.size()) {
+            m_polys.emplace_back();
+            if (!spareContours_.empty()) {
+                m_polys.back().swap(spareContours_.back());
+                spareContours_.pop_back();
+            }
+        }
+        ClipperLib::Path& path = m_polys[n++];
+        Headroom(path, node->Contour.size());
+        path.assign(node->Contour.begin(), node->Contour.end());
     }
-    m_polys.resize(n);
+    while (m_polys.size() > n) {
+        spareContours_.push_back(std::move(m_polys.back()));
+        m_polys.pop_back();
+    }
     poly.clear();
 }
 

@@ -52,6 +52,7 @@ public:
     float time = 0;         // seconds towards the next throttled rebuild
     ClipperLib::Path poly;  // clip path of the cut in progress
     ClipperLib::Clipper clipper{ClipperLib::ioReverseSolution};
+    ClipperLib::Paths spareContours_;  // paths ClipStep no longer needs, kept for later cuts
     MeshFilter* meshFilter = nullptr;
     float delta = 0;  // angle step of the last disc (radians)
     Vector3 deformePoint{0, 0, 0};

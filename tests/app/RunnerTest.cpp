@@ -174,6 +174,29 @@ TEST_F(RunnerTest, TimingsSummariseThePlayedFramesAndTheLevelBuild) {
     EXPECT_EQ(RunBurrow("--headless --autoplay --level 0 --frames 300 --trace -").out.find("timings"), std::string::npos);
 }
 
+// Without a trace the summary still reaches standard output, with the steady frames' allocations:
+// counted by the game's operator new, or null where the address sanitizer keeps its own.
+TEST_F(RunnerTest, TimingsWithoutATraceCountTheSteadyFramesAllocations) {
+    Result r = RunBurrow("--headless --autoplay --timings --level 0 --frames 900");
+    ASSERT_EQ(r.status, 0);
+    size_t at = r.out.find("{\"event\":\"timings\"");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    nlohmann::json t = nlohmann::json::parse(r.out.substr(at, r.out.find('\n', at) - at));
+    // Steady frames are the played frames after the level's first second.
+    ASSERT_TRUE(t["steady_frames"].is_number());
+    EXPECT_EQ(t["steady_frames"].get<int>(), t["played_frames"].get<int>() - 60);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_TRUE(t["allocs"].is_null());
+#else
+    ASSERT_TRUE(t["allocs"].is_number()) << t.dump();
+    EXPECT_LE(t["alloc_frames"].get<int>(), t["steady_frames"].get<int>());
+    EXPECT_LE(t["allocs_max"].get<uint64_t>(), t["allocs"].get<uint64_t>());
+    if (t["allocs_max"].get<int>() > 0) {
+        EXPECT_GT(t["allocs_max_frame"].get<int>(), 60);
+    }
+#endif
+}
+
 // --frames caps a run; an explicit --levels still ends it once those levels are over.
 TEST_F(RunnerTest, ExplicitLevelsEndARunBeforeItsFrameCap) {
     Result r = RunBurrow("--headless --autoplay --level 0 --levels 1 --frames 20000 --trace -");

@@ -65,6 +65,37 @@ TEST_F(CoinsManagerTest, AnAwardCreditsEachCoinAsItLands) {
     w->onCoinsUpdated.RemoveAll(this);
 }
 
+// A shower stores the balance when its last coin lands and about once a second before, never once
+// per coin; a wallet going away stores what landed since.
+TEST_F(CoinsManagerTest, AShowerStoresTheBalanceOnceASecondAndWhenItEnds) {
+    CoinsManager* w = MakeWallet(40);
+    std::vector<std::pair<float, int>> writes;
+    Settings::Store().onWrite = [&](const std::string& key, const std::string& json) {
+        if (key == "Coins") writes.push_back({Time::unscaledTime, std::stoi(json)});
+    };
+    w->AddCoins(Vector3(500, 900, 0), 255, false);
+    LandAll();
+    ASSERT_FALSE(writes.empty());
+    EXPECT_EQ(writes.back().second, 290) << "the last landing stores the whole shower";
+    // 25 coins land over the flights' spread of about a second, so a write or two, not 25.
+    EXPECT_LE(writes.size(), 3u);
+    for (size_t i = 1; i + 1 < writes.size(); ++i)
+        EXPECT_GE(writes[i].first - writes[i - 1].first, 0.99f) << "write " << i;
+
+    writes.clear();
+    w->AddCoins(Vector3(500, 900, 0), 30, false);
+    // Until a coin has landed since the last write.
+    int frames = 0;
+    while ((writes.empty() || w->Coins() == writes.back().second) && frames++ < 600) Frames(1);
+    ASSERT_FALSE(writes.empty());
+    ASSERT_GT(w->Coins(), writes.back().second);
+    const int landed = w->Coins();
+    w->gameObject->SetActive(false);
+    ASSERT_FALSE(writes.empty());
+    EXPECT_EQ(writes.back().second, landed) << "disabled with coins landed but not stored";
+    Settings::Store().onWrite = nullptr;
+}
+
 TEST_F(CoinsManagerTest, TraceLinesOfAnAwardAndItsLandings) {
     CoinsManager* w = MakeWallet(0);
     trace.Events("balance");  // the start line

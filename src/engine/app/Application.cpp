@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "engine/app/InputScript.h"
 #include "engine/app/Platform.h"
 #include "engine/app/RunnerHooks.h"
 #include "engine/audio/AudioModule.h"
+#include "engine/core/HeapCounter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Pool.h"
 #include "engine/core/Project.h"
@@ -68,6 +70,16 @@ struct Application::State {
     // --timings: every played frame's update and physics milliseconds, and its chunk rebuilds.
     std::vector<double> playedUpdateMs, playedPhysicsMs;
     int64_t playedRebuilds = 0;
+    // --timings: heap allocations inside World::Frame. Steady frames are the played frames after
+    // each level's first second of play.
+    uint64_t allocsInStats = 0;
+    int playedThisLevel = 0;
+    int64_t steadyFrames = 0, allocFrames = 0;
+    uint64_t steadyAllocs = 0, maxFrameAllocs = 0;
+    // The same for the level being played, for its memory line.
+    int64_t levelAllocFrames = 0;
+    uint64_t levelAllocs = 0;
+    int maxAllocsFrame = -1;
 };
 
 Application::Application(RunOptions options) : options_(std::move(options)), s_(std::make_unique<State>()) {}
@@ -131,7 +143,9 @@ bool Application::SetUp(std::string& error) {
     const uint32_t seed = o.headless ? o.seed : ClockSeed();
     Random::InitState(seed);
     Debug::echoToStderr = !o.headless;
-    Debug::sink = [](const std::string& text) { Trace::Emit("log", TraceFields{{"text", text}}); };
+    Debug::sink = [](const std::string& text) {
+        if (Trace::enabled()) Trace::Emit("log", TraceFields{{"text", text}});
+    };
     // Said, so a session's layouts can be looked at again headless with --seed.
     if (!o.headless) Debug::Log("random seed " + std::to_string(seed));
 
@@ -149,6 +163,7 @@ bool Application::SetUp(std::string& error) {
     s_->store = path.empty() ? SettingsStore::OpenInMemory() : SettingsStore::Open(path, message);
     if (!message.empty()) std::fprintf(stderr, "burrow: %s\n", message.c_str());
     s_->store->onWrite = [](const std::string& key, const std::string& json) {
+        if (!Trace::enabled()) return;  // parsing the value costs allocations nobody reads
         Trace::Emit("stored", TraceFields{{"key", key}, {"value", TraceFields::parse(json)}});
     };
     Settings::Use(s_->store.get());
@@ -208,7 +223,7 @@ bool Application::ScreenshotAt(int frame) const {
     return false;
 }
 
-void Application::EmitFrameStats(double updateMs, double physicsMs, double maxMs) {
+void Application::EmitFrameStats(double updateMs, double physicsMs, double maxMs, uint64_t allocs) {
     TraceFields f = TraceFields::object();
     if (RunnerHooks::frameStats) {
         RunnerHooks::frameStats(f);
@@ -223,6 +238,7 @@ void Application::EmitFrameStats(double updateMs, double physicsMs, double maxMs
         f["update_ms"] = std::round(updateMs * 1000) / 1000;
         f["physics_ms"] = std::round(physicsMs * 1000) / 1000;
         f["max_ms"] = std::round(maxMs * 1000) / 1000;
+        if (HeapCounter::counting()) f["allocs"] = allocs;
     }
     Trace::Emit("frame_stats", f);
 }
@@ -238,9 +254,12 @@ int Application::RunHeadless() {
         const int64_t rebuildsBefore = o.timings && RunnerHooks::rebuildCount ? RunnerHooks::rebuildCount() : 0;
         // Real drawing is slow and only a captured frame is ever seen.
         if (!o.screenshots.empty()) s.platform->SetDrawing(ScreenshotAt(s.frame));
+        const uint64_t allocsBefore = HeapCounter::count();
         auto start = Clock::now();
         s.world->Frame(dt);
         double ms = MsSince(start);
+        const uint64_t allocs = HeapCounter::count() - allocsBefore;
+        s.allocsInStats += allocs;
         double physicsMs = s.platform->physicsMsLastFrame();
         s.updateMsSum += ms - physicsMs;
         s.physicsMsSum += physicsMs;
@@ -250,21 +269,43 @@ int Application::RunHeadless() {
             s.playedUpdateMs.push_back(ms - physicsMs);
             s.playedPhysicsMs.push_back(physicsMs);
             if (RunnerHooks::rebuildCount) s.playedRebuilds += RunnerHooks::rebuildCount() - rebuildsBefore;
+            // The first second of a level warms its buffers up; from then on a frame should not allocate.
+            if (++s.playedThisLevel > 60) {
+                ++s.steadyFrames;
+                s.steadyAllocs += allocs;
+                s.levelAllocs += allocs;
+                if (allocs > 0) {
+                    ++s.allocFrames;
+                    ++s.levelAllocFrames;
+                }
+                if (allocs > s.maxFrameAllocs) {
+                    s.maxFrameAllocs = allocs;
+                    s.maxAllocsFrame = s.frame;
+                }
+            }
+        } else {
+            s.playedThisLevel = 0;
         }
         for (const auto& [frame, file] : o.screenshots)
             if (frame == s.frame) {
                 std::string message;
-                if (s.platform->SaveScreenshot(file, message))
+                if (s.platform->SaveScreenshot(file, message)) {
+                    const RenderStats rs = s.platform->renderStats();
                     Trace::Emit("screenshot", TraceFields{{"file", file},
-                                                          {"frames_drawn", s.platform->framesDrawn()}});
+                                                          {"frames_drawn", s.platform->framesDrawn()},
+                                                          {"draw_calls", rs.drawCalls},
+                                                          {"ui_draw_calls", rs.uiDrawCalls},
+                                                          {"triangles", rs.triangles}});
+                }
                 else
                     std::fprintf(stderr, "burrow: screenshot at frame %d: %s\n", frame, message.c_str());
             }
         ++s.frame;
         ++s.framesThisLevel;
         if (s.statFrames == 60) {
-            EmitFrameStats(s.updateMsSum / 60, s.physicsMsSum / 60, s.maxMs);
+            EmitFrameStats(s.updateMsSum / 60, s.physicsMsSum / 60, s.maxMs, s.allocsInStats);
             s.updateMsSum = s.physicsMsSum = s.maxMs = 0;
+            s.allocsInStats = 0;
             s.statFrames = 0;
         }
         // 5 s after each level ends: continue to the next, or stop after the last (under --frames
@@ -303,6 +344,19 @@ double Quantile(std::vector<double> v, double q) {
     return v[k];
 }
 double Ms3(double v) { return std::round(v * 1000) / 1000; }
+
+// A summary line goes to the trace, or without one to standard output, so the figures of a run
+// traced nowhere (whose frames allocate nothing for the trace) can still be read.
+void EmitSummary(const char* event, const TraceFields& fields) {
+    if (Trace::enabled()) {
+        Trace::Emit(event, fields);
+        return;
+    }
+    TraceFields line = {{"event", event}};
+    line.update(fields);
+    std::printf("%s\n", line.dump().c_str());
+    std::fflush(stdout);
+}
 }  // namespace
 
 namespace {
@@ -330,7 +384,14 @@ void Application::EmitMemory(const char* when) {
                                              {"size", p->countAll()},
                                              {"active", p->countActive()}});
     if (RunnerHooks::memory) RunnerHooks::memory(f);
-    Trace::Emit("memory", f);
+    // At a level's end: its steady frames that allocated, and how much (null where not counted).
+    if (std::string_view(when) == "level_end") {
+        f["alloc_frames"] = HeapCounter::counting() ? TraceFields(s_->levelAllocFrames) : TraceFields();
+        f["allocs"] = HeapCounter::counting() ? TraceFields(s_->levelAllocs) : TraceFields();
+        s_->levelAllocFrames = 0;
+        s_->levelAllocs = 0;
+    }
+    EmitSummary("memory", f);
 }
 
 void Application::EmitTimings() {
@@ -343,8 +404,22 @@ void Application::EmitTimings() {
     f["physics_ms_p99"] = Ms3(Quantile(s.playedPhysicsMs, 0.99));
     const double seconds = static_cast<double>(s.playedUpdateMs.size()) / 60.0;
     f["rebuilds_per_s"] = seconds > 0 ? std::round(static_cast<double>(s.playedRebuilds) / seconds * 10) / 10 : 0.0;
+    // Null where this build does not count (the address sanitizer keeps its own operator new).
+    if (HeapCounter::counting()) {
+        f["steady_frames"] = s.steadyFrames;
+        f["alloc_frames"] = s.allocFrames;
+        f["allocs"] = s.steadyAllocs;
+        f["allocs_max"] = s.maxFrameAllocs;
+        f["allocs_max_frame"] = s.maxAllocsFrame;
+    } else {
+        f["steady_frames"] = s.steadyFrames;
+        f["alloc_frames"] = nullptr;
+        f["allocs"] = nullptr;
+        f["allocs_max"] = nullptr;
+        f["allocs_max_frame"] = nullptr;
+    }
     if (RunnerHooks::timings) RunnerHooks::timings(f);
-    Trace::Emit("timings", f);
+    EmitSummary("timings", f);
 }
 
 void Application::WriteDump() {

@@ -30,7 +30,7 @@ private:
     int RunDesktop();
     void WriteDump();
     bool ScreenshotAt(int frame) const;
-    void EmitFrameStats(double updateMs, double physicsMs, double maxMs);
+    void EmitFrameStats(double updateMs, double physicsMs, double maxMs, uint64_t allocs);
     void EmitTimings();
     // --timings: at the end of each level and after the next one is built, the resident memory,
     // the pools and the game's own figures.

@@ -49,6 +49,8 @@ void Platform::SetDrawing(bool on) {
 
 int64_t Platform::framesDrawn() const { return parts_->renderer ? parts_->renderer->framesDrawn() : 0; }
 
+RenderStats Platform::renderStats() const { return parts_->renderer ? parts_->renderer->stats() : RenderStats(); }
+
 void Platform::FeedScriptedTouch(const ScriptedTouch& t) {
     Vector2 px = t.point;
     if (t.isWorld) {
@@ -125,7 +127,9 @@ public:
         }
         parts_->renderer->MakeActive();
         auto audio = std::make_unique<NullAudioBackend>();
+        audio->keepPlays = false;
         audio->onPlay = [](const PlayRecord& r) {
+            if (!Trace::enabled()) return;
             Trace::Emit("sound", TraceFields{{"clip", SoundName(r.clip)}, {"source", r.source},
                                              {"pitch", std::round(double(r.pitch) * 1000.0) / 1000.0}});
         };

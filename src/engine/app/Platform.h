@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/app/InputScript.h"
+#include "engine/render/Renderer.h"
 
 namespace burrow {
 
@@ -37,6 +38,8 @@ public:
     void SetDrawing(bool on);
     // Frames the renderer has drawn so far.
     int64_t framesDrawn() const;
+    // What the last drawn frame cost (draw calls, triangles, instances).
+    RenderStats renderStats() const;
     // Wall-clock milliseconds the last frame spent in physics steps.
     double physicsMsLastFrame() const;
     // Desktop: the window was closed or Escape pressed.

@@ -11,7 +11,8 @@ void NullAudioBackend::Update(float unscaledSeconds) {
 }
 
 void NullAudioBackend::OnPlay(const VoiceStart& v, const std::string& sourceName, bool oneShot) {
-    PlayRecord r;
+    if (!keepPlays && !onPlay) return;
+    PlayRecord& r = keepPlays ? plays.emplace_back() : last_;
     r.clip = v.clip->name();
     r.source = sourceName;
     r.pitch = v.pitch;
@@ -20,8 +21,7 @@ void NullAudioBackend::OnPlay(const VoiceStart& v, const std::string& sourceName
     r.frame = Time::frameCount;
     r.oneShot = oneShot;
     r.loop = v.loop;
-    plays.push_back(r);
-    if (onPlay) onPlay(plays.back());
+    if (onPlay) onPlay(r);
 }
 
 }  // namespace burrow

@@ -33,9 +33,15 @@ public:
 
     std::vector<PlayRecord> plays;
     std::function<void(const PlayRecord&)> onPlay;
+    // Whether `plays` keeps every record (tests read it). The runner turns it off: a long headless
+    // run would pile records up, one heap string or two per sound.
+    bool keepPlays = true;
 
 protected:
     void OnPlay(const VoiceStart& v, const std::string& sourceName, bool oneShot) override;
+
+private:
+    PlayRecord last_;  // the record handed to onPlay when plays are not kept; its strings reused
 };
 
 }  // namespace burrow

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -19,22 +20,24 @@ template <class... Args>
 class Event {
 public:
     // Adds a member-function handler. Adding the same pair twice calls it twice, like a C# event.
+    // Member handlers are stored as target and method, so adding one allocates nothing.
     template <class T>
     void Add(T* target, void (T::*method)(Args...)) {
         LifeStamp listener;
         if constexpr (std::is_convertible_v<T*, const Component*>) listener = LifeOf(static_cast<const Component*>(target));
-        handlers_.push_back(
-            {target, KeyOf(method), [target, method](Args... a) { (target->*method)(a...); }, listener});
+        handlers_.push_back({target, KeyOf(method), &CallMember<T>, nullptr, listener, true});
     }
     // Adds a free handler keyed by `owner`; Remove(owner) or RemoveAll(owner) takes it out again.
     void Add(const void* owner, std::function<void(Args...)> fn) {
-        handlers_.push_back({owner, MethodKey{}, std::move(fn), LifeStamp{}});
+        if (!fn) return;
+        handlers_.push_back(
+            {owner, MethodKey{}, nullptr, std::make_shared<const Fn>(std::move(fn)), LifeStamp{}, true});
     }
     template <class T>
     void Remove(T* target, void (T::*method)(Args...)) {
         MethodKey key = KeyOf(method);
         for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
-            if (it->fn && it->target == target && it->method == key) {
+            if (it->on && it->member && it->target == target && it->method == key) {
                 Erase(it);
                 return;
             }
@@ -43,13 +46,13 @@ public:
     // Removes every handler whose target or owner is `owner`.
     void RemoveAll(const void* owner) {
         for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it)
-            if (it->fn && it->target == owner) Erase(it);
+            if (it->on && it->target == owner) Erase(it);
     }
     template <class T>
     bool Contains(T* target, void (T::*method)(Args...)) const {
         MethodKey key = KeyOf(method);
         for (const auto& h : handlers_)
-            if (Live(h) && h.target == target && h.method == key) return true;
+            if (Live(h) && h.member && h.target == target && h.method == key) return true;
         return false;
     }
     bool Contains(const void* owner) const {
@@ -64,7 +67,7 @@ public:
     }
     void Clear() {
         if (raising_ > 0) {
-            for (auto& h : handlers_) h.fn = nullptr;
+            for (auto& h : handlers_) Off(h);
             dirty_ = true;
         } else {
             handlers_.clear();
@@ -75,17 +78,25 @@ public:
         size_t n = handlers_.size();
         ++raising_;
         for (size_t i = 0; i < n && i < handlers_.size(); ++i) {
-            if (handlers_[i].fn && !Live(handlers_[i])) {
-                handlers_[i].fn = nullptr;
+            Handler& h = handlers_[i];
+            if (!h.on) continue;
+            if (!Live(h)) {
+                Off(h);
                 dirty_ = true;
-            } else if (handlers_[i].fn) {
-                // Copy so a handler that removes itself does not destroy the callable it runs in.
-                auto fn = handlers_[i].fn;
-                fn(args...);
+            } else if (h.member) {
+                // Copied out first: a handler added meanwhile may move the list.
+                const void* target = h.target;
+                const MethodKey method = h.method;
+                h.member(target, method, args...);
+            } else {
+                // Held so a handler that removes itself does not destroy the callable it runs in;
+                // sharing it costs no allocation per raise, as copying the callable could.
+                std::shared_ptr<const Fn> fn = h.fn;
+                (*fn)(args...);
             }
         }
         if (--raising_ == 0 && dirty_) {
-            std::erase_if(handlers_, [](const Handler& h) { return !h.fn; });
+            std::erase_if(handlers_, [](const Handler& h) { return !h.on; });
             dirty_ = false;
         }
     }
@@ -93,15 +104,29 @@ public:
 
 private:
     using MethodKey = std::array<unsigned char, 16>;
+    using Fn = std::function<void(Args...)>;
+    using MemberCall = void (*)(const void* target, const MethodKey& method, Args... args);
     struct Handler {
         const void* target;
         MethodKey method;
-        std::function<void(Args...)> fn;
+        MemberCall member;            // a member handler: calls method on target
+        std::shared_ptr<const Fn> fn;  // else a free handler
         LifeStamp listener;  // slot 0: not a component, lives as long as its owner says
+        bool on;             // false once removed (while a raise runs the entry stays until it ends)
     };
 
-    static bool Live(const Handler& h) { return h.fn && (h.listener.slot == 0 || h.listener.Exists()); }
+    static bool Live(const Handler& h) { return h.on && (h.listener.slot == 0 || h.listener.Exists()); }
+    static void Off(Handler& h) {
+        h.on = false;
+        h.fn = nullptr;
+    }
 
+    template <class T>
+    static void CallMember(const void* target, const MethodKey& key, Args... args) {
+        void (T::*method)(Args...);
+        std::memcpy(&method, key.data(), sizeof(method));
+        (static_cast<T*>(const_cast<void*>(target))->*method)(args...);
+    }
     template <class M>
     static MethodKey KeyOf(M method) {
         static_assert(sizeof(M) <= sizeof(MethodKey), "member pointer larger than expected");
@@ -112,7 +137,7 @@ private:
     template <class It>
     void Erase(It rit) {
         if (raising_ > 0) {
-            rit->fn = nullptr;
+            Off(*rit);
             dirty_ = true;
         } else {
             handlers_.erase(std::next(rit).base());

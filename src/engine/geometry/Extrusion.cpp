@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/geometry/Headroom.h"
+
 namespace burrow {
 namespace {
 
@@ -42,6 +44,7 @@ void ComputeBoundaryEdges(const MeshData& mesh, std::vector<MeshEdge>& out) {
         g_keys.push_back({(uint64_t(lo) << 32) | hi, int(slot)});
     }
     std::sort(g_keys.begin(), g_keys.end(), [](const EdgeKey& x, const EdgeKey& y) { return x.key < y.key; });
+    Headroom(g_onBoundary, tris.size());
     g_onBoundary.assign(tris.size(), 0);
     for (size_t i = 0; i < g_keys.size();) {
         size_t j = i + 1;
@@ -93,8 +96,11 @@ void ExtrudeMesh(const MeshData& src, const Matrix4x4* sections, int sectionCoun
 
     const MeshData* source = &src;
     if (&src == &dst) {
+        Headroom(g_source.vertices, src.vertices.size());
         g_source.vertices = src.vertices;  // copy-assignment reuses the scratch capacity
+        Headroom(g_source.uv, src.uv.size());
         g_source.uv = src.uv;
+        Headroom(g_source.triangles, src.triangles.size());
         g_source.triangles = src.triangles;
         source = &g_source;
     }
@@ -103,8 +109,11 @@ void ExtrudeMesh(const MeshData& src, const Matrix4x4* sections, int sectionCoun
     const std::vector<int>& st = source->triangles;
     auto u = [&](int i) { return suv.empty() ? 0.0f : suv[i].x; };
 
+    Headroom(dst.vertices, outVertices);
     dst.vertices.resize(outVertices);
+    Headroom(dst.uv, outVertices);
     dst.uv.resize(outVertices);
+    Headroom(dst.triangles, outIndices);
     dst.triangles.resize(outIndices);
 
     for (size_t s = 0; s < S; ++s) {

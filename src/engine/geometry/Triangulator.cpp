@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "engine/geometry/Headroom.h"
+
 namespace burrow {
 namespace {
 
@@ -262,6 +264,7 @@ void Triangulator::Impl::MergeAndOrder() {
         order.push_back((uint64_t(MortonIndex(gx, gy)) << 32) | uint32_t(i));
     }
     // Least-significant-digit radix sort on the 32-bit key, a byte per pass.
+    Headroom(orderScratch, order.size());
     orderScratch.resize(order.size());
     for (int shift = 32; shift < 64; shift += 8) {
         size_t counts[257] = {};
@@ -272,6 +275,7 @@ void Triangulator::Impl::MergeAndOrder() {
     }
     // Equal coordinates share a key; order each run of equal keys by coordinate to merge them.
     pts.clear();
+    Headroom(ringVert, count);
     ringVert.resize(count);
     for (size_t i = 0; i < order.size();) {
         size_t j = i + 1;
@@ -297,6 +301,7 @@ void Triangulator::Impl::MergeAndOrder() {
     const int n = int(pts.size());
     constexpr int kRounds = 16;
     int roundStart[kRounds + 1] = {};
+    Headroom(roundOf, n);
     roundOf.resize(n);
     uint32_t state = 0x2545F491u;
     for (int i = 0; i < n; ++i) {
@@ -308,6 +313,7 @@ void Triangulator::Impl::MergeAndOrder() {
         ++roundStart[roundOf[i] + 1];
     }
     for (int k = 0; k < kRounds; ++k) roundStart[k + 1] += roundStart[k];
+    Headroom(insertOrder, n);
     insertOrder.resize(n);
     for (int i = 0; i < n; ++i) insertOrder[roundStart[roundOf[i]]++] = i;
 }
@@ -346,8 +352,11 @@ void Triangulator::Impl::BuildDelaunay() {
     tris.clear();
     freeTris.clear();
     stamp.clear();  // new slots start at 0; curStamp only grows, so old marks never match
+    Headroom(vtri, n);
     vtri.assign(n, -1);
+    Headroom(startOf, n + 1);
     startOf.assign(n + 1, -1);
+    Headroom(startStamp, n + 1);
     startStamp.assign(n + 1, 0);
     rng = 0x9E3779B9u;
 
@@ -811,6 +820,7 @@ void Triangulator::Impl::ThrowBadWinding() const {
 
 void Triangulator::Impl::Classify() {
     // Ghosts are outside; crossing a ring edge changes the winding by that edge's step.
+    Headroom(winding, tris.size());
     winding.assign(tris.size(), kUnvisited);
     queue.clear();
     for (int t = 0; t < int(tris.size()); ++t)
@@ -839,6 +849,7 @@ void Triangulator::Impl::Classify() {
 // only across its own sub-edges, and every area it encloses has a corner at one of its vertices, so
 // checking the triangles around its vertices covers everything, in time linear in the ring.
 void Triangulator::Impl::CheckRing(const Ring& ring) {
+    Headroom(vertexStamp, pts.size());
     vertexStamp.resize(pts.size());
     // Sub-edges never cross, so a ring through no vertex twice is a simple polygon: nothing to check.
     const uint32_t simple = NextStamp();
@@ -850,8 +861,10 @@ void Triangulator::Impl::CheckRing(const Ring& ring) {
     if (!repeats) return;
 
     // Kept all zero between uses; refilled only if an earlier call was cut short by an error.
+    Headroom(ringStep, 3 * tris.size());
     if (ringStepDirty || ringStep.size() < 3 * tris.size()) ringStep.assign(3 * tris.size(), 0);
     ringStepDirty = true;
+    Headroom(ringWinding, tris.size());
     ringWinding.resize(tris.size());
     const uint32_t s = NextStamp();
     for (int i = ring.subBegin; i < ring.subEnd; ++i) {

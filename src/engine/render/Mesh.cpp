@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <stdexcept>
 
@@ -27,6 +28,11 @@ Mesh& Mesh::operator=(const Mesh& other) {
 }
 
 Mesh::~Mesh() { Renderer::ForgetMesh(this); }
+
+uint64_t Mesh::NextId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 void Mesh::SetVertices(const std::vector<Vector3>& v) {
     vertices = v;

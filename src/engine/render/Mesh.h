@@ -58,6 +58,9 @@ public:
 
     // Increases with every change; the GL backend compares it with what it uploaded.
     uint32_t version() const { return version_; }
+    // Unique over the process (a copy gets its own), so a mesh made where a freed one lived is
+    // never taken for it.
+    uint64_t id() const { return id_; }
     // Whether every triangle index is inside the vertices and the count is a multiple of 3.
     bool IsValid() const;
 
@@ -81,8 +84,10 @@ public:
 
 private:
     void Changed() { ++version_; }
+    static uint64_t NextId();
     Bounds bounds_;
     uint32_t version_ = 1;
+    uint64_t id_ = NextId();
 };
 
 // Meshes in templates are names: "mesh": "Cube". Unknown names are refused.

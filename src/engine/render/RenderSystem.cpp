@@ -45,6 +45,7 @@ Matrix4x4 RectMatrix(const Transform& t, const Quaternion& camRot, bool billboar
 
 void RenderSystem::RenderFrame() {
     renderer_.BeginFrame();
+    mergedUsed_ = 0;
     cameras_.clear();
     for (Camera* c : Camera::allCameras())
         if (c->gameObject->world() == &world_ && c->isActiveAndEnabled()) cameras_.push_back(c);
@@ -194,6 +195,110 @@ void RenderSystem::Flush(const std::vector<uint32_t>& order) {
     }
 }
 
+namespace {
+bool SameLook(const InstanceData& a, const InstanceData& b) { return a.color == b.color && a.uvRect == b.uvRect; }
+// Any order that keeps equal colours and texture rectangles together.
+bool LookBefore(const InstanceData& a, const InstanceData& b) {
+    for (int i = 0; i < 4; ++i)
+        if (a.color[i] != b.color[i]) return a.color[i] < b.color[i];
+    for (int i = 0; i < 4; ++i)
+        if (a.uvRect[i] != b.uvRect[i]) return a.uvRect[i] < b.uvRect[i];
+    return false;
+}
+}  // namespace
+
+void RenderSystem::FlushOpaque() {
+    const std::vector<uint32_t>& order = opaque_;
+    size_t i = 0;
+    while (i < order.size()) {
+        const Material* material = items_[order[i]].material;
+        singles_.clear();
+        while (i < order.size() && items_[order[i]].material == material) {
+            const Mesh* mesh = items_[order[i]].mesh;
+            size_t j = i;
+            while (j < order.size() && items_[order[j]].material == material && items_[order[j]].mesh == mesh) ++j;
+            if (j - i == 1 && mesh->vertexCount() <= kMergeMeshVertices) {
+                singles_.push_back(order[i]);
+            } else {
+                batch_.clear();
+                for (size_t k = i; k < j; ++k) batch_.push_back(items_[order[k]].instance);
+                renderer_.Draw(*mesh, *material, batch_.data(), static_cast<int>(batch_.size()));
+            }
+            i = j;
+        }
+        if (!singles_.empty()) DrawSingles(*material);
+    }
+}
+
+void RenderSystem::DrawSingles(const Material& material) {
+    const std::vector<Item>& items = items_;
+    std::sort(singles_.begin(), singles_.end(), [&](uint32_t a, uint32_t b) {
+        if (LookBefore(items[a].instance, items[b].instance)) return true;
+        if (LookBefore(items[b].instance, items[a].instance)) return false;
+        return a < b;
+    });
+    size_t i = 0;
+    while (i < singles_.size()) {
+        const InstanceData& look = items[singles_[i]].instance;
+        size_t j = i;
+        int vertices = 0;
+        while (j < singles_.size() && SameLook(items[singles_[j]].instance, look) &&
+               (j == i || vertices + items[singles_[j]].mesh->vertexCount() <= kMergedVertices)) {
+            vertices += items[singles_[j]].mesh->vertexCount();
+            ++j;
+        }
+        if (j - i == 1)
+            renderer_.Draw(*items[singles_[i]].mesh, material, &look, 1);
+        else
+            DrawMerged(material, singles_.data() + i, static_cast<int>(j - i));
+        i = j;
+    }
+}
+
+void RenderSystem::DrawMerged(const Material& material, const uint32_t* members, int count) {
+    members_.clear();
+    for (int k = 0; k < count; ++k) {
+        const Item& it = items_[members[k]];
+        members_.push_back({it.mesh->id(), it.mesh->version(), it.instance.model});
+    }
+    if (mergedUsed_ == merged_.size()) merged_.push_back(std::make_unique<MergedMesh>());
+    MergedMesh& m = *merged_[mergedUsed_++];
+    if (m.members != members_) {
+        m.members.assign(members_.begin(), members_.end());
+        Mesh& out = m.mesh;
+        out.vertices.clear();
+        out.uv.clear();
+        out.colors.clear();
+        out.normals.clear();
+        out.triangles.clear();
+        bool anyUV = false, anyColor = false;
+        for (int k = 0; k < count; ++k) {
+            const Mesh& src = *items_[members[k]].mesh;
+            anyUV |= src.uv.size() == src.vertices.size();
+            anyColor |= src.colors.size() == src.vertices.size();
+        }
+        for (int k = 0; k < count; ++k) {
+            const Mesh& src = *items_[members[k]].mesh;
+            const Matrix4x4& model = items_[members[k]].instance.model;
+            const int base = out.vertexCount();
+            for (const Vector3& v : src.vertices) out.vertices.push_back(Vector3(model * Vector4(v, 1.0f)));
+            // What the backend reads for a mesh without them: uv 0, colour white.
+            const bool hasUV = src.uv.size() == src.vertices.size();
+            const bool hasColor = src.colors.size() == src.vertices.size();
+            if (anyUV)
+                for (size_t v = 0; v < src.vertices.size(); ++v) out.uv.push_back(hasUV ? src.uv[v] : Vector2(0));
+            if (anyColor)
+                for (size_t v = 0; v < src.vertices.size(); ++v)
+                    out.colors.push_back(hasColor ? src.colors[v] : Color(1, 1, 1, 1));
+            for (int t : src.triangles) out.triangles.push_back(base + t);
+        }
+        out.MarkDirty();
+    }
+    InstanceData inst = items_[members[0]].instance;
+    inst.model = Matrix4x4(1.0f);
+    renderer_.DrawMerged(m.mesh, material, inst, count);
+}
+
 void RenderSystem::DrawCamera(Camera& cam, const CameraPass& pass) {
     renderer_.BeginCamera(pass);
     Gather(cam);
@@ -210,7 +315,7 @@ void RenderSystem::DrawCamera(Camera& cam, const CameraPass& pass) {
         if (x.depth != y.depth) return x.depth > y.depth;
         return a < b;
     });
-    Flush(opaque_);
+    FlushOpaque();
     Flush(transparent_);
 }
 

@@ -169,4 +169,13 @@ void Renderer::Draw(const Mesh& mesh, const Material& material, const InstanceDa
     stats_.triangles += static_cast<int>(mesh.triangles.size() / 3) * count;
 }
 
+void Renderer::DrawMerged(const Mesh& merged, const Material& material, const InstanceData& instance,
+                          int objects) {
+    if (objects <= 0 || merged.triangles.empty()) return;
+    OnDraw(merged, material, &instance, 1);
+    stats_.drawCalls += 1;
+    stats_.instances += objects;
+    stats_.triangles += static_cast<int>(merged.triangles.size() / 3);
+}
+
 }  // namespace burrow

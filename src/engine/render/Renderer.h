@@ -5,7 +5,9 @@
 //   (draws nothing, counts the same draw calls, triangles and instances the GL backend would).
 // - The scene reaches the backend as instanced draws only: RenderSystem groups what is visible by
 //   mesh and material and hands each group over with one InstanceData per object (model matrix,
-//   colour, texture rectangle). A single character and a crowd of 400 cost one call each.
+//   colour, texture rectangle). A single character and a crowd of 400 cost one call each. Small
+//   meshes drawn once each (field chunks) come merged into one world-space mesh per material and
+//   colour, drawn as a single instance.
 // - The UI is submitted as indexed triangles in screen pixels (origin top-left, y down), queued,
 //   and drawn after the 3D scene in submission order; consecutive submissions with the same texture
 //   merge into one draw call. The queue is flushed by RenderSystem after the scene and, for
@@ -131,6 +133,8 @@ public:
     // Draws `count` instances of a mesh with a material (the material's shader and texture; the
     // colour comes from each instance).
     void Draw(const Mesh& mesh, const Material& material, const InstanceData* instances, int count);
+    // Draws a mesh that merges `objects` objects already placed in world space, as one instance.
+    void DrawMerged(const Mesh& merged, const Material& material, const InstanceData& instance, int objects);
     // Draws the queued UI and empties the queue.
     void FlushUI();
     // Ends the frame: the backend submits what it queued.

@@ -309,6 +309,67 @@ TEST_F(GLTest, InstanceBufferGrowingMidFrameKeepsEveryDraw) {
     EXPECT_TRUE(first == pixels_) << "the first frame differs from the second";
 }
 
+// A wavy prism of its own for each seed, like a field chunk: small, one object per mesh.
+std::shared_ptr<Mesh> Pebble(int seed) {
+    auto m = std::make_shared<Mesh>("Pebble");
+    const int k = 24;
+    for (float z : {0.0f, 0.6f}) {
+        int base = m->vertexCount();
+        for (int i = 0; i < k; ++i) {
+            float a = 2.0f * Mathf::PI * i / k, r = 0.5f + 0.1f * std::sin(a * 3.0f + seed);
+            m->vertices.push_back(Vector3(std::cos(a) * r, std::sin(a) * r * 0.7f, z));
+        }
+        for (int i = 1; i + 1 < k; ++i) m->triangles.insert(m->triangles.end(), {base, base + i, base + i + 1});
+    }
+    for (int i = 0; i < k; ++i) {
+        int j = (i + 1) % k;
+        m->triangles.insert(m->triangles.end(), {i, j, k + j, i, k + j, k + i});
+    }
+    m->MarkDirty();
+    return m;
+}
+
+// Meshes of one material drawn once each are merged into one call, and the picture is the one
+// their own calls draw: pixel for pixel, lit, turned and overlapping.
+TEST_F(GLTest, MergedSmallMeshesDrawThePictureOfTheirOwnCalls) {
+    Camera* cam = AddCamera(world_, Vector3(0, 0, -9));
+    auto sand = std::make_shared<Material>(ShaderKind::Lit, Color(0.96f, 0.78f, 0.45f, 1));
+    std::vector<MeshRenderer*> pebbles;
+    for (int i = 0; i < 30; ++i) {
+        MeshRenderer* r = AddMesh(world_, Pebble(i), sand, Vector3((i % 6) * 1.1f - 2.8f, (i / 6) * 0.8f - 1.6f, 0));
+        r->transform->SetRotation(Euler(Vector3(10.0f * i, 7.0f * i, 3.0f * i)));
+        pebbles.push_back(r);
+    }
+    Draw();
+    const std::vector<uint8_t> merged = pixels_;
+    EXPECT_EQ(renderer_->stats().drawCalls, 1);
+    EXPECT_EQ(renderer_->stats().instances, 30);
+    // Nothing changed: the merged mesh is drawn again without being rebuilt or sent again.
+    const int uploads = renderer_->uploadStats().meshUploads;
+    Draw();
+    EXPECT_EQ(renderer_->uploadStats().meshUploads, uploads);
+    EXPECT_TRUE(merged == pixels_);
+    // Each its own material (a property the shader ignores), so each its own call.
+    for (int i = 0; i < 30; ++i) pebbles[i]->material()->SetFloat("_Apart", static_cast<float>(i));
+    Draw();
+    EXPECT_EQ(renderer_->stats().drawCalls, 30);
+    int differing = 0, worst = 0;
+    for (size_t i = 0; i < merged.size(); ++i) {
+        int d = std::abs(static_cast<int>(merged[i]) - static_cast<int>(pixels_[i]));
+        differing += d > 0;
+        worst = std::max(worst, d);
+    }
+    EXPECT_LE(worst, 1);
+    EXPECT_LE(differing, static_cast<int>(merged.size() / 1000)) << "of " << merged.size() << " channels";
+    // Moving one pebble rebuilds the merged mesh where it now stands.
+    for (auto* p : pebbles) p->SetSharedMaterial(sand);
+    const Rgb background = AtWorld(*cam, Vector3(0, 3.0f, 0));
+    pebbles[0]->transform->SetPosition(Vector3(0, 3.0f, 0));
+    Draw();
+    EXPECT_EQ(renderer_->stats().drawCalls, 1);
+    EXPECT_FALSE(Near(AtWorld(*cam, Vector3(0, 3.0f, 0)), background, 10));
+}
+
 // Meshes made and dropped frame after frame leave no GPU buffers behind.
 TEST_F(GLTest, MeshesComingAndGoingHoldABoundedNumberOfBuffers) {
     AddCamera(world_, Vector3(0, 0, -10));

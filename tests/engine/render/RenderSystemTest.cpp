@@ -53,6 +53,32 @@ TEST_F(RenderSystemTest, DrawCallsAreBatchesOfMaterialAndMesh) {
     EXPECT_EQ(s.uiDrawCalls, 0);
 }
 
+// Meshes of their own drawn once each merge per material and colour; shared meshes stay instanced
+// and big meshes stay apart.
+TEST_F(RenderSystemTest, SmallMeshesDrawnOnceMergePerMaterialAndColour) {
+    auto sand = std::make_shared<Material>(ShaderKind::Lit);
+    auto rock = std::make_shared<Material>(ShaderKind::Lit);
+    auto own = [](int vertices) {
+        auto m = std::make_shared<Mesh>("Own");
+        for (int i = 0; i < vertices; ++i) m->vertices.push_back(Vector3(i % 2, i % 3, 0) * 0.1f);
+        for (int i = 0; i + 2 < vertices; i += 3) m->triangles.insert(m->triangles.end(), {i, i + 1, i + 2});
+        m->MarkDirty();
+        return m;
+    };
+    for (int i = 0; i < 20; ++i) AddMesh(world, own(30), sand, Vector3(i * 0.2f - 2, 0, 0));
+    for (int i = 0; i < 4; ++i)
+        AddMesh(world, own(30), sand, Vector3(i * 0.2f - 2, 1, 0))->material()->SetColor(Color(1, 0, 0, 1));
+    for (int i = 0; i < 5; ++i) AddMesh(world, own(30), rock, Vector3(i * 0.2f - 2, -1, 0));
+    for (int i = 0; i < 3; ++i) AddMesh(world, Mesh::Cube(), sand, Vector3(i, 2, 0));
+    AddMesh(world, own(RenderSystem::kMergeMeshVertices + 3), sand, Vector3(0, -2, 0));
+    AddMesh(world, own(RenderSystem::kMergeMeshVertices + 3), sand, Vector3(1, -2, 0));
+    const RenderStats& s = Frame();
+    // sand white, sand red, rock, the cubes, and each big mesh on its own.
+    EXPECT_EQ(s.drawCalls, 6);
+    EXPECT_EQ(s.instances, 20 + 4 + 5 + 3 + 2);
+    EXPECT_EQ(s.triangles, 29 * 10 + 3 * 12 + 2 * ((RenderSystem::kMergeMeshVertices + 3) / 3));
+}
+
 TEST_F(RenderSystemTest, OnlyActiveEnabledVisibleRenderersDraw) {
     auto m = std::make_shared<Material>(ShaderKind::Lit);
     AddMesh(world, Mesh::Cube(), m, Vector3(0, 0, 5));
