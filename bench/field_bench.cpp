@@ -101,11 +101,12 @@ BENCHMARK(BM_StrokeFrameAcrossTenChunks)->Unit(benchmark::kMillisecond);
 // stroke is dug across the same chunk below them, one disc per frame as a finger would. Each
 // iteration is one rebuild frame: the cut and the collider's new paths (untimed), then the physics
 // step that takes them in (timed). The stroke starts again on a fresh copy of the pit every 24
-// frames.
+// frames. Arg 0 runs the same frames without the cut: the step's cost with nothing rebuilt.
 void BM_RebuildFramePhysicsUnderARestingCrowd(benchmark::State& state) {
     constexpr int kGuys = 200;
     constexpr int kStrokeFrames = 24;
     constexpr float kStep = 0.02f;
+    const bool dig = state.range(0) != 0;
     Scene scene(1);
     scene.physics->SetGravity(Vector2(0, 9.81f));
     GrassField* g = scene.manager->grassFields[0];
@@ -147,7 +148,7 @@ void BM_RebuildFramePhysicsUnderARestingCrowd(benchmark::State& state) {
             for (int k = 0; k < 20; ++k) scene.physics->FixedStep(kStep);
         }
         const float x = -4.0f + 8.0f * static_cast<float>(frame) / (kStrokeFrames - 1);
-        g->DeformUpdate(Vector3(x, 14.0f + 2.0f * std::sin(x), 0), 1.0f);
+        if (dig) g->DeformUpdate(Vector3(x, 14.0f + 2.0f * std::sin(x), 0), 1.0f);
         if (g->UpdateMesh()) g->GetMeshPolygon2D();
         ++frame;
         const auto start = std::chrono::steady_clock::now();
@@ -160,6 +161,6 @@ void BM_RebuildFramePhysicsUnderARestingCrowd(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(g->triangles.size());
     state.counters["contacts"] = scene.physics->contactCount();
 }
-BENCHMARK(BM_RebuildFramePhysicsUnderARestingCrowd)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RebuildFramePhysicsUnderARestingCrowd)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
