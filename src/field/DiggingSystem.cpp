@@ -83,10 +83,28 @@ void DiggingSystem::DiggingArea(const std::vector<Vector3>& points) {
         x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
         y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     }
-    for (Cell& c : cells) {
-        if (c.digged || c.position.x < x0 || c.position.x > x1 || c.position.y < y0 || c.position.y > y1) continue;
-        if (BrushHandler::ContainsPoint(points, Vector2(c.position.x, c.position.y))) c.digged = true;
+    if (cells.empty()) return;
+    // Cells stand on a regular grid from cell (0, 0): only the columns and rows the box spans are
+    // visited, one more either side against rounding (the position test below is the exact one).
+    int c0 = 0, c1 = columns - 1, r0 = 0, r1 = rows - 1;
+    const Vector3 origin = cells[0].position;
+    auto span = [&](float lo, float hi, float from, int count, int& first, int& last) {
+        const double a = std::floor((static_cast<double>(lo) - from) / CellSize) - 1.0;
+        const double b = std::ceil((static_cast<double>(hi) - from) / CellSize) + 1.0;
+        if (!std::isfinite(a) || !std::isfinite(b)) return;  // a point at infinity: every cell
+        first = static_cast<int>(std::clamp(a, 0.0, static_cast<double>(count)));
+        last = static_cast<int>(std::clamp(b, -1.0, static_cast<double>(count - 1)));
+    };
+    if (CellSize > 0.0f) {
+        span(x0, x1, origin.x, columns, c0, c1);
+        span(y0, y1, origin.y, rows, r0, r1);
     }
+    for (int i = c0; i <= c1; ++i)
+        for (int j = r0; j <= r1; ++j) {
+            Cell& c = cell(i, j);
+            if (c.digged || c.position.x < x0 || c.position.x > x1 || c.position.y < y0 || c.position.y > y1) continue;
+            if (BrushHandler::ContainsPoint(points, Vector2(c.position.x, c.position.y))) c.digged = true;
+        }
 }
 
 void DiggingSystem::Update() {

@@ -170,6 +170,14 @@ TEST_F(RunnerTest, TimingsSummariseThePlayedFramesAndTheLevelBuild) {
     int played = std::stoi(line.substr(line.find("\"played_frames\": ") + 17));
     EXPECT_GT(played, 0);
     EXPECT_LT(played, 900 - 180);
+    // The worst frame is no better than either 99th percentile, and it was a played frame.
+    auto number = [&](const char* key) { return std::stod(line.substr(line.find(key) + std::strlen(key))); };
+    const double worst = number("\"frame_ms_max\": ");
+    EXPECT_GE(worst, number("\"update_ms_p99\": "));
+    EXPECT_GE(worst, number("\"physics_ms_p99\": "));
+    const double worstAt = number("\"frame_max_at\": ");
+    EXPECT_GE(worstAt, 900 - played);
+    EXPECT_LT(worstAt, 900);
     // Without --timings the trace stays free of wall-clock values.
     EXPECT_EQ(RunBurrow("--headless --autoplay --level 0 --frames 300 --trace -").out.find("timings"), std::string::npos);
 }
@@ -288,7 +296,9 @@ TEST_F(RunnerTest, TheInGameRestartReplaysTheLevel) {
 }
 
 // Ten against ten at level 1's final crowd: the last guy dies a moment before the last enemy. The
-// level is lost, and the wiped-out crowd's reward must not be paid over the failed panel.
+// level is lost, and the wiped-out crowd's reward must not be paid over the failed panel. The tie
+// hangs on the exact course of the physics (here a stroke 0.205 m right of the middle): a change
+// to the physics can need the stroke moved again to find a tie.
 TEST_F(RunnerTest, ALostLevelPaysNothingMore) {
     Result r = RunBurrow("--headless --size 540x960 --seed 1 --level 1 --frames 1700 --input " BURROW_TESTS_DIR
                          "/app/inputs/level1-tie.jsonl --trace -");

@@ -94,6 +94,39 @@ TEST_F(GridTest, OutlineMarkingTakesCellsInsideWithoutSound) {
     EXPECT_EQ(grid->activeTime, 100.0f);
 }
 
+TEST_F(GridTest, OutlineMarkingMatchesATestOfEveryCell) {
+    // An offset pivot and half-unit cells, and outlines on cell lines, across the grid's edges
+    // and past its corner: the cells marked are exactly those a test of every cell finds.
+    grid->transform->SetPosition(Vector3(-50.25f, 3.5f, 0));
+    grid->CellSize = 0.5f;
+    grid->GenerateCells(100);
+    const std::vector<std::vector<Vector3>> outlines{
+        {{-40, 10, 0}, {-37, 10, 0}, {-37, 12, 0}, {-40, 12, 0}},
+        {{-60, 0, 0}, {-45.1f, 2, 0}, {-48, 9.3f, 0}},
+        {{40, 50, 0}, {60, 58, 0}, {46, 70, 0}},
+        {{-20.25f, 20.5f, 0}, {-10.25f, 20.5f, 0}, {-10.25f, 30.5f, 0}, {-15, 25, 0}, {-20.25f, 30.5f, 0}},
+        {{0, 0, 0}},
+    };
+    for (const auto& outline : outlines) {
+        std::set<std::pair<int, int>> expected = Dug();
+        float x0 = outline[0].x, x1 = x0, y0 = outline[0].y, y1 = y0;
+        for (const Vector3& p : outline) {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        for (int c = 0; c < grid->columns; ++c)
+            for (int r = 0; r < grid->rows; ++r) {
+                const Vector3 q = grid->cell(c, r).position;
+                if (q.x >= x0 && q.x <= x1 && q.y >= y0 && q.y <= y1 &&
+                    BrushHandler::ContainsPoint(outline, Vector2(q.x, q.y)))
+                    expected.insert({c, r});
+            }
+        grid->DiggingArea(outline);
+        EXPECT_EQ(Dug(), expected) << "outline from (" << outline[0].x << ", " << outline[0].y << ")";
+    }
+    EXPECT_GT(Dug().size(), 100u);
+}
+
 TEST(BrushHandlerContainsPoint, EvenOddWithTheLowerEdgeInside) {
     const std::vector<Vector3> square{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     const std::vector<Vector3> notch{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 1, 0}, {0, 4, 0}};

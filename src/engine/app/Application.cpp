@@ -69,6 +69,7 @@ struct Application::State {
     int statFrames = 0;
     // --timings: every played frame's update and physics milliseconds, and its chunk rebuilds.
     std::vector<double> playedUpdateMs, playedPhysicsMs;
+    std::vector<int> playedFrames;  // the frame number of each played frame
     int64_t playedRebuilds = 0;
     // --timings: heap allocations inside World::Frame. Steady frames are the played frames after
     // each level's first second of play.
@@ -268,6 +269,7 @@ int Application::RunHeadless() {
         if (o.timings && (!RunnerHooks::playing || RunnerHooks::playing())) {
             s.playedUpdateMs.push_back(ms - physicsMs);
             s.playedPhysicsMs.push_back(physicsMs);
+            s.playedFrames.push_back(s.frame);
             if (RunnerHooks::rebuildCount) s.playedRebuilds += RunnerHooks::rebuildCount() - rebuildsBefore;
             // The first second of a level warms its buffers up; from then on a frame should not allocate.
             if (++s.playedThisLevel > 60) {
@@ -402,6 +404,16 @@ void Application::EmitTimings() {
     f["update_ms_p99"] = Ms3(Quantile(s.playedUpdateMs, 0.99));
     f["physics_ms_median"] = Ms3(Quantile(s.playedPhysicsMs, 0.5));
     f["physics_ms_p99"] = Ms3(Quantile(s.playedPhysicsMs, 0.99));
+    // The worst played frame, update and physics together, and where it was (frame number).
+    double worst = 0;
+    size_t worstAt = 0;
+    for (size_t i = 0; i < s.playedUpdateMs.size(); ++i)
+        if (s.playedUpdateMs[i] + s.playedPhysicsMs[i] > worst) {
+            worst = s.playedUpdateMs[i] + s.playedPhysicsMs[i];
+            worstAt = i;
+        }
+    f["frame_ms_max"] = Ms3(worst);
+    f["frame_max_at"] = s.playedFrames.empty() ? 0 : s.playedFrames[worstAt];
     const double seconds = static_cast<double>(s.playedUpdateMs.size()) / 60.0;
     f["rebuilds_per_s"] = seconds > 0 ? std::round(static_cast<double>(s.playedRebuilds) / seconds * 10) / 10 : 0.0;
     // Null where this build does not count (the address sanitizer keeps its own operator new).

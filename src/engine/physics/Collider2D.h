@@ -49,6 +49,8 @@ protected:
     void MarkShapesDirty();
     // Emits the shapes in collider-local coordinates, offset included.
     virtual void BuildShapes(ShapeBuilder& out) const = 0;
+    // Grid size a static collider's fixtures are spread over bodies by (0: one body).
+    virtual float ShapeTileSize() const { return 0.0f; }
 
 private:
     friend class PhysicsWorld2D;
@@ -69,6 +71,16 @@ private:
     uint32_t syncedVersion_ = 0;  // transform version the fixtures match
     Affine2D toBody_;
     std::vector<b2Fixture*> fixtures_;
+    // A static collider keeps each fixture's shape key (fixtures_ in ascending key order), so a
+    // rebuild replaces only the pieces that changed, and spreads its fixtures over one static body
+    // per occupied tile, so no body carries the contacts of a whole crowd (Box2D walks a body's
+    // contact list for every pair it adds and every fixture it destroys). tiles_[0] is body_.
+    struct Tile {
+        int64_t cell;
+        b2Body* body;
+    };
+    std::vector<uint64_t> keys_;
+    std::vector<Tile> tiles_;
 };
 
 }  // namespace burrow

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
@@ -58,6 +59,54 @@ bool AssignShape(b2Fixture* f, const b2Shape* src) {
     *dst = *s;
     return true;
 }
+
+const b2Shape* ShapeAt(const ShapeBuilder& sb, int i) {
+    const int circles = sb.circleCount();
+    return i < circles ? static_cast<const b2Shape*>(&sb.circle(i)) : static_cast<const b2Shape*>(&sb.polygon(i - circles));
+}
+
+uint64_t Mix(uint64_t h, float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    h ^= bits;
+    h *= 0x100000001b3ull;
+    return h ^ (h >> 29);
+}
+
+// Equal shapes have equal keys; a rebuild matches pieces by key, then by SameShape.
+uint64_t ShapeKey(const b2Shape* shape) {
+    uint64_t h = 0xcbf29ce484222325ull ^ static_cast<uint64_t>(shape->GetType());
+    h = Mix(h, shape->m_radius);
+    if (shape->GetType() == b2Shape::e_circle) {
+        const auto* c = static_cast<const b2CircleShape*>(shape);
+        return Mix(Mix(h, c->m_p.x), c->m_p.y);
+    }
+    const auto* p = static_cast<const b2PolygonShape*>(shape);
+    for (int i = 0; i < p->m_count; ++i) h = Mix(Mix(h, p->m_vertices[i].x), p->m_vertices[i].y);
+    return h;
+}
+
+bool SameShape(const b2Shape* a, const b2Shape* b) {
+    if (a->GetType() != b->GetType() || a->m_radius != b->m_radius) return false;
+    if (a->GetType() == b2Shape::e_circle)
+        return static_cast<const b2CircleShape*>(a)->m_p == static_cast<const b2CircleShape*>(b)->m_p;
+    const auto* p = static_cast<const b2PolygonShape*>(a);
+    const auto* q = static_cast<const b2PolygonShape*>(b);
+    if (p->m_count != q->m_count) return false;
+    for (int i = 0; i < p->m_count; ++i)
+        if (!(p->m_vertices[i] == q->m_vertices[i])) return false;
+    return true;
+}
+
+// The grid cell of a piece's centre.
+int64_t TileOf(const b2Shape* shape, float tile) {
+    if (!(tile > 0.0f)) return 0;
+    const b2Vec2 c = shape->GetType() == b2Shape::e_circle ? static_cast<const b2CircleShape*>(shape)->m_p
+                                                            : static_cast<const b2PolygonShape*>(shape)->m_centroid;
+    const auto ix = static_cast<int64_t>(std::floor(c.x / tile));
+    const auto iy = static_cast<int64_t>(std::floor(c.y / tile));
+    return static_cast<int64_t>((static_cast<uint64_t>(ix) << 32) ^ (static_cast<uint64_t>(iy) & 0xffffffffu));
+}
 }  // namespace
 
 PhysicsWorld2D::PhysicsWorld2D(World* world)
@@ -89,6 +138,8 @@ PhysicsWorld2D::~PhysicsWorld2D() {
         c->dirty_ = 0;
         c->listIndex_ = -1;
         c->fixtures_.clear();
+        c->keys_.clear();
+        c->tiles_.clear();
     }
     for (Rigidbody2D* rb : bodies_) {
         rb->physics_ = nullptr;
@@ -171,6 +222,7 @@ void PhysicsWorld2D::RemoveBody(Rigidbody2D* rb) {
         // Its colliders fall back to an ancestor's body or to static bodies of their own.
         for (Collider2D* c : rb->colliders_) {
             c->fixtures_.clear();
+            c->keys_.clear();
             c->body_ = nullptr;
             c->rb_ = nullptr;
             MarkCollider(c, kAttach);
@@ -339,8 +391,10 @@ void PhysicsWorld2D::Attach(Collider2D* c) {
 void PhysicsWorld2D::Detach(Collider2D* c) {
     if (!c->body_) return;
     // Whatever rested on it must notice it is gone.
-    WakeTouching(c->body_);
+    WakeTouching(c);
     if (c->ownsBody_) {
+        for (const Collider2D::Tile& t : c->tiles_)
+            if (t.body != c->body_) DestroyBody(t.body);
         DestroyBody(c->body_);
     } else {
         for (b2Fixture* f : c->fixtures_) DestroyFixture(c->body_, f);
@@ -350,6 +404,8 @@ void PhysicsWorld2D::Detach(Collider2D* c) {
         }
     }
     c->fixtures_.clear();
+    c->keys_.clear();
+    c->tiles_.clear();
     c->body_ = nullptr;
     c->rb_ = nullptr;
     c->ownsBody_ = false;
@@ -360,7 +416,11 @@ void PhysicsWorld2D::Rebuild(Collider2D* c) {
     c->toBody_ = ToBody(c);
     builder_->Begin(c->toBody_);
     c->BuildShapes(*builder_);
-    if (ApplyShapes(c)) {
+    if (c->ownsBody_) {
+        ApplyShapesByKey(c);
+        return;
+    }
+    if (ApplyShapesInPlace(c)) {
         // Shapes changed in place: SetTransform refreshes their broad-phase boxes (and makes
         // Box2D pair them up at the next step); what rested on them may have to fall.
         c->body_->SetTransform(c->body_->GetPosition(), c->body_->GetAngle());
@@ -369,18 +429,15 @@ void PhysicsWorld2D::Rebuild(Collider2D* c) {
     if (c->rb_) ApplyMass(c->rb_);
 }
 
-// Reuses fixtures whose shape type matches, so re-pathing every step costs no allocation and
-// keeps the contacts (and their warm starts) of pieces that did not move. True when a reused
-// fixture's shape changed.
-bool PhysicsWorld2D::ApplyShapes(Collider2D* c) {
+// A collider on a rigidbody reuses fixtures whose shape type matches, changing them in place, so
+// re-pathing every step costs no allocation and keeps the contacts (and their warm starts) of
+// pieces that did not move. True when a reused fixture's shape changed.
+bool PhysicsWorld2D::ApplyShapesInPlace(Collider2D* c) {
     const ShapeBuilder& sb = *builder_;
-    int circles = sb.circleCount();
-    size_t want = static_cast<size_t>(circles + sb.polygonCount());
+    size_t want = static_cast<size_t>(sb.circleCount() + sb.polygonCount());
     bool changed = false;
     for (size_t k = 0; k < want; ++k) {
-        int i = static_cast<int>(k);
-        const b2Shape* shape = i < circles ? static_cast<const b2Shape*>(&sb.circle(i))
-                                           : static_cast<const b2Shape*>(&sb.polygon(i - circles));
+        const b2Shape* shape = ShapeAt(sb, static_cast<int>(k));
         if (k < c->fixtures_.size()) {
             b2Fixture* f = c->fixtures_[k];
             if (f->GetType() == shape->GetType()) {
@@ -388,9 +445,9 @@ bool PhysicsWorld2D::ApplyShapes(Collider2D* c) {
                 continue;
             }
             DestroyFixture(c->body_, f);
-            c->fixtures_[k] = CreateFixture(c, shape);
+            c->fixtures_[k] = CreateFixture(c, c->body_, shape);
         } else {
-            c->fixtures_.push_back(CreateFixture(c, shape));
+            c->fixtures_.push_back(CreateFixture(c, c->body_, shape));
         }
     }
     while (c->fixtures_.size() > want) {
@@ -400,7 +457,76 @@ bool PhysicsWorld2D::ApplyShapes(Collider2D* c) {
     return changed;
 }
 
-b2Fixture* PhysicsWorld2D::CreateFixture(Collider2D* c, const b2Shape* shape) {
+// A static collider keeps the fixtures whose shapes are still wanted untouched (their proxies,
+// their contacts and the warm starts of what rests on them), destroys the others and creates
+// only the new pieces. Changing a static fixture in place would mean moving every proxy of its
+// body, and Box2D then re-pairs each one against the whole contact list.
+void PhysicsWorld2D::ApplyShapesByKey(Collider2D* c) {
+    const ShapeBuilder& sb = *builder_;
+    const int want = sb.circleCount() + sb.polygonCount();
+    wanted_.clear();
+    for (int i = 0; i < want; ++i) wanted_.push_back({ShapeKey(ShapeAt(sb, i)), i});
+    std::sort(wanted_.begin(), wanted_.end(),
+              [](const Keyed& a, const Keyed& b) { return a.key != b.key ? a.key < b.key : a.index < b.index; });
+    std::vector<b2Fixture*>& old = c->fixtures_;
+    const std::vector<uint64_t>& keys = c->keys_;
+    const bool reshaping = !old.empty();
+    next_.clear();
+    fresh_.clear();
+    gone_.clear();
+    size_t i = 0;
+    for (const Keyed& w : wanted_) {
+        for (; i < old.size() && keys[i] < w.key; ++i)
+            if (old[i]) gone_.push_back(old[i]);
+        const b2Shape* shape = ShapeAt(sb, w.index);
+        bool kept = false;
+        for (size_t k = i; k < old.size() && keys[k] == w.key; ++k) {
+            if (old[k] && SameShape(old[k]->GetShape(), shape)) {
+                next_.emplace_back(w.key, old[k]);
+                old[k] = nullptr;
+                kept = true;
+                break;
+            }
+        }
+        if (!kept) fresh_.push_back(w.index);
+    }
+    for (; i < old.size(); ++i)
+        if (old[i]) gone_.push_back(old[i]);
+    // What rested on a piece that goes must notice.
+    for (b2Fixture* f : gone_) WakeTouchingFixture(f);
+    for (b2Fixture* f : gone_) DestroyFixture(f->GetBody(), f);
+    for (int index : fresh_) {
+        const b2Shape* shape = ShapeAt(sb, index);
+        b2Fixture* f = CreateFixture(c, TileBody(c, shape), shape);
+        if (reshaping) WakeOverlapping(f);
+        next_.emplace_back(ShapeKey(shape), f);
+    }
+    std::sort(next_.begin(), next_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    old.resize(next_.size());
+    c->keys_.resize(next_.size());
+    for (size_t k = 0; k < next_.size(); ++k) {
+        c->keys_[k] = next_[k].first;
+        old[k] = next_[k].second;
+    }
+}
+
+b2Body* PhysicsWorld2D::TileBody(Collider2D* c, const b2Shape* shape) {
+    const int64_t cell = TileOf(shape, c->ShapeTileSize());
+    for (const Collider2D::Tile& t : c->tiles_)
+        if (t.cell == cell) return t.body;
+    b2Body* body = c->body_;
+    if (!c->tiles_.empty()) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = c->body_->GetPosition();
+        def.angle = c->body_->GetAngle();
+        body = b2world_->CreateBody(&def);
+    }
+    c->tiles_.push_back({cell, body});
+    return body;
+}
+
+b2Fixture* PhysicsWorld2D::CreateFixture(Collider2D* c, b2Body* body, const b2Shape* shape) {
     b2FixtureDef def;
     def.shape = shape;
     def.density = 0.0f;  // set below: a density now would recompute the mass per fixture
@@ -410,7 +536,7 @@ b2Fixture* PhysicsWorld2D::CreateFixture(Collider2D* c, const b2Shape* shape) {
     def.filter.categoryBits = static_cast<uint16_t>(c->layer_ & 31);
     def.filter.maskBits = 0xFFFF;
     def.userData.pointer = c->handle_;
-    b2Fixture* f = c->body_->CreateFixture(&def);
+    b2Fixture* f = body->CreateFixture(&def);
     f->SetDensity(1.0f);
     return f;
 }
@@ -421,7 +547,7 @@ void PhysicsWorld2D::RefreshMaterial(Collider2D* c) {
         f->SetRestitution(c->bounciness_);
         if (f->IsSensor() != c->isTrigger_) f->SetSensor(c->isTrigger_);
     }
-    if (c->body_) WakeTouching(c->body_);
+    if (c->body_) WakeTouching(c);
     if (c->body_ && c->body_->GetType() != b2_staticBody) c->body_->SetAwake(true);
 }
 
@@ -466,6 +592,33 @@ void PhysicsWorld2D::DestroyFixture(b2Body* body, b2Fixture* fixture) {
 
 void PhysicsWorld2D::WakeTouching(b2Body* body) {
     for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+}
+
+void PhysicsWorld2D::WakeTouching(Collider2D* c) {
+    if (c->tiles_.empty()) {
+        if (c->body_) WakeTouching(c->body_);
+        return;
+    }
+    for (const Collider2D::Tile& t : c->tiles_) WakeTouching(t.body);
+}
+
+void PhysicsWorld2D::WakeTouchingFixture(b2Fixture* f) {
+    for (b2ContactEdge* e = f->GetBody()->GetContactList(); e; e = e->next)
+        if (e->contact->GetFixtureA() == f || e->contact->GetFixtureB() == f) e->other->SetAwake(true);
+}
+
+// A new piece may stand where a sleeping body lies; Box2D would leave that pair asleep.
+void PhysicsWorld2D::WakeOverlapping(b2Fixture* f) {
+    struct Waker : b2QueryCallback {
+        b2Body* self;
+        bool ReportFixture(b2Fixture* other) override {
+            b2Body* b = other->GetBody();
+            if (b != self && b->GetType() == b2_dynamicBody && !b->IsAwake()) b->SetAwake(true);
+            return true;
+        }
+    } waker;
+    waker.self = f->GetBody();
+    b2world_->QueryAABB(&waker, f->GetAABB(0));
 }
 
 // ---- stepping ----
@@ -524,8 +677,10 @@ void PhysicsWorld2D::SyncIn(float dt) {
             float angle = ZAngle(c->transform);
             b2Body* b = c->body_;
             if (p.x != b->GetPosition().x || p.y != b->GetPosition().y || angle != b->GetAngle()) {
-                WakeTouching(b);
+                WakeTouching(c);
                 b->SetTransform(b2Vec2(p.x, p.y), angle);
+                for (const Collider2D::Tile& t : c->tiles_)
+                    if (t.body != b) t.body->SetTransform(b2Vec2(p.x, p.y), angle);
             }
         }
         // Scaled, or moved relative to its rigidbody: new shapes.

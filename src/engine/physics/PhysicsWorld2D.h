@@ -98,12 +98,17 @@ private:
     void Attach(Collider2D* c);
     void Detach(Collider2D* c);
     void Rebuild(Collider2D* c);
-    bool ApplyShapes(Collider2D* c);
-    b2Fixture* CreateFixture(Collider2D* c, const b2Shape* shape);
+    bool ApplyShapesInPlace(Collider2D* c);
+    void ApplyShapesByKey(Collider2D* c);
+    b2Body* TileBody(Collider2D* c, const b2Shape* shape);
+    b2Fixture* CreateFixture(Collider2D* c, b2Body* body, const b2Shape* shape);
+    void WakeTouchingFixture(b2Fixture* f);
+    void WakeOverlapping(b2Fixture* f);
     void DestroyBody(b2Body* body);
     void DestroyFixture(b2Body* body, b2Fixture* fixture);
     Affine2D ToBody(const Collider2D* c) const;
     void WakeTouching(b2Body* body);
+    void WakeTouching(Collider2D* c);
 
     void SyncIn(float dt);
     void WriteBack();
@@ -133,6 +138,15 @@ private:
     std::vector<uint32_t> freeSlots_;
     std::vector<b2Body*> deferredBodies_;  // asked to go while Box2D was locked
     std::vector<std::pair<b2Body*, b2Fixture*>> deferredFixtures_;
+    // Scratch of ApplyShapesByKey, kept between rebuilds.
+    struct Keyed {
+        uint64_t key;
+        int index;
+    };
+    std::vector<Keyed> wanted_;
+    std::vector<int> fresh_;
+    std::vector<b2Fixture*> gone_;
+    std::vector<std::pair<uint64_t, b2Fixture*>> next_;
     bool flushing_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/physics/PolygonCollider2D.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -41,6 +42,13 @@ const std::vector<Vector2>& PolygonCollider2D::GetPath(int index) const {
     return index >= 0 && index < pathCount_ ? paths_[static_cast<size_t>(index)] : empty;
 }
 
+void PolygonCollider2D::SetTileSize(float size) {
+    if (!(size > 0.0f) || !std::isfinite(size)) size = 0.0f;
+    if (size == tileSize_) return;
+    tileSize_ = size;
+    MarkShapesDirty();
+}
+
 void PolygonCollider2D::BuildShapes(ShapeBuilder& out) const {
     for (int i = 0; i < pathCount_; ++i) {
         const std::vector<Vector2>& path = paths_[static_cast<size_t>(i)];
@@ -50,6 +58,9 @@ void PolygonCollider2D::BuildShapes(ShapeBuilder& out) const {
 
 void PolygonCollider2D::Reflect(Reflector& r) {
     Collider2D::Reflect(r);
+    float tile = tileSize_;
+    r("tileSize", tile);
+    if (r.mode == Reflector::Mode::Read) SetTileSize(tile);
     if (r.mode == Reflector::Mode::Read) {
         std::vector<std::vector<Vector2>> paths;
         r("paths", paths);
