@@ -1,7 +1,9 @@
 #include "economy/EconomyModule.h"
 
+#include "economy/CharacterSkinHandler.h"
 #include "economy/CoinsManager.h"
 #include "economy/InGameItemsManager.h"
+#include "economy/ItemsManager.h"
 #include "economy/KeyUI.h"
 #include "economy/KeysUIHandler.h"
 #include "economy/UpgradesShop.h"
@@ -17,6 +19,8 @@ void RegisterEconomyComponents() {
     TypeRegistry::Register<UpgradesShopManager>("UpgradesShopManager", 200);
     TypeRegistry::Register<UpgradesShop>("UpgradesShop", 200);
     TypeRegistry::Register<InGameItemsManager>("InGameItemsManager", 200);
+    TypeRegistry::Register<ItemsManager>("ItemsManager", 200);
+    TypeRegistry::Register<CharacterSkinHandler>("CharacterSkinHandler", 200);
     TypeRegistry::Register<KeyUI>("KeyUI", 200);
     TypeRegistry::Register<KeysUIHandler>("KeysUIHandler", 200);
     // The pickups are level elements; they are registered here with the wallet and keys they feed.
