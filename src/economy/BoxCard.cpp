@@ -18,21 +18,17 @@ void Show(GameObject* go, bool on) {
 }
 }  // namespace
 
-void BoxCard::Start() { Wire(true); }
+void BoxCard::Start() { Wire(); }
 
-void BoxCard::OnDestroy() { Wire(false); }
-
-void BoxCard::Wire(bool on) {
-    if (on == wired_ || !button) return;
-    wired_ = on;
-    if (on)
-        button->onClick.Add(this, &BoxCard::Open);
-    else
-        button->onClick.Remove(this, &BoxCard::Open);
+// Once for the box's life: a handler whose target is the box ends with it.
+void BoxCard::Wire() {
+    if (wired_ || !button) return;
+    wired_ = true;
+    button->onClick.Add(this, &BoxCard::Open);
 }
 
 void BoxCard::Initialize(MysterioBoxesHandler* handler, int coinscount, Item* prize) {
-    Wire(true);
+    Wire();
     handler_ = handler;
     coinsCount = coinscount;
     item = prize;

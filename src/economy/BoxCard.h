@@ -36,11 +36,10 @@ public:
     void Close();
 
     void Start() override;
-    void OnDestroy() override;
     void Reflect(Reflector& r) override;
 
 private:
-    void Wire(bool on);
+    void Wire();
     Ref<MysterioBoxesHandler> handler_;
     bool wired_ = false;
 };

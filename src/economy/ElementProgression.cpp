@@ -32,12 +32,8 @@ void ElementProgression::Start() {
     if (LoseIt) LoseIt->onClick.Add(this, &ElementProgression::OnLoseItClicked);
 }
 
-void ElementProgression::OnDestroy() {
-    tween_.Kill();
-    if (!wired_) return;
-    if (GetIt) GetIt->onClick.Remove(this, &ElementProgression::OnGetItClicked);
-    if (LoseIt) LoseIt->onClick.Remove(this, &ElementProgression::OnLoseItClicked);
-}
+// The buttons' handlers end with this component; the tween is linked to its object.
+void ElementProgression::OnDestroy() { tween_.Kill(); }
 
 // [SECTION] the completed-element list
 

@@ -27,11 +27,6 @@ void MysterioBoxesHandler::Start() {
     }
 }
 
-void MysterioBoxesHandler::OnDestroy() {
-    if (ReFillKeys && wired_) ReFillKeys->onClick.Remove(this, &MysterioBoxesHandler::OnReFillKeys);
-    wired_ = false;
-}
-
 int MysterioBoxesHandler::Keys() const {
     return InGameItemsManager::Instance ? InGameItemsManager::Instance->GetCurrentKeyCount() : 0;
 }

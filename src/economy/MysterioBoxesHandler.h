@@ -49,7 +49,6 @@ public:
     int Keys() const;
 
     void Start() override;
-    void OnDestroy() override;
     void Reflect(Reflector& r) override;
 
 private:

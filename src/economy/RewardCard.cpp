@@ -37,31 +37,22 @@ Vector3 ScreenCentre(const Component* c) {
 }
 }  // namespace
 
-void RewardCard::Start() { Wire(true); }
+void RewardCard::Start() { Wire(); }
 
-void RewardCard::OnDestroy() { Wire(false); }
-
-void RewardCard::Wire(bool on) {
-    if (on == wired_) return;
-    wired_ = on;
-    if (on) {
-        if (CardButton) CardButton->onClick.Add(this, &RewardCard::onCardClicked);
-        if (RewardGetIt) RewardGetIt->onClick.Add(this, &RewardCard::onRewardGetItClicked);
-        if (PopUpAnimation) PopUpAnimation->onComplete.Add(this, &RewardCard::OnPopUpDone);
-        if (FirstSideAnimation) FirstSideAnimation->onComplete.Add(this, &RewardCard::OnFirstSideDone);
-        if (SecondSideAnimation) SecondSideAnimation->onComplete.Add(this, &RewardCard::OnSecondSideDone);
-    } else {
-        if (CardButton) CardButton->onClick.Remove(this, &RewardCard::onCardClicked);
-        if (RewardGetIt) RewardGetIt->onClick.Remove(this, &RewardCard::onRewardGetItClicked);
-        if (PopUpAnimation) PopUpAnimation->onComplete.Remove(this, &RewardCard::OnPopUpDone);
-        if (FirstSideAnimation) FirstSideAnimation->onComplete.Remove(this, &RewardCard::OnFirstSideDone);
-        if (SecondSideAnimation) SecondSideAnimation->onComplete.Remove(this, &RewardCard::OnSecondSideDone);
-    }
+// Once for the card's life: a handler whose target is the card ends with it.
+void RewardCard::Wire() {
+    if (wired_) return;
+    wired_ = true;
+    if (CardButton) CardButton->onClick.Add(this, &RewardCard::onCardClicked);
+    if (RewardGetIt) RewardGetIt->onClick.Add(this, &RewardCard::onRewardGetItClicked);
+    if (PopUpAnimation) PopUpAnimation->onComplete.Add(this, &RewardCard::OnPopUpDone);
+    if (FirstSideAnimation) FirstSideAnimation->onComplete.Add(this, &RewardCard::OnFirstSideDone);
+    if (SecondSideAnimation) SecondSideAnimation->onComplete.Add(this, &RewardCard::OnSecondSideDone);
 }
 
 void RewardCard::Initialize(CardsRewardHandler* handler, int rewardCoins, Item* rewardItem) {
     // A card may be dealt before its first frame; its buttons must answer from the first tap.
-    Wire(true);
+    Wire();
     handler_ = handler;
     if (CardButton) CardButton->interactable = true;
     if (RewardGetIt) RewardGetIt->interactable = true;

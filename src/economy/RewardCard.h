@@ -51,14 +51,13 @@ public:
     bool CanBeTurned() const;
 
     void Start() override;
-    void OnDestroy() override;
     void Reflect(Reflector& r) override;
 
 private:
     void OnPopUpDone();
     void OnFirstSideDone();
     void OnSecondSideDone();
-    void Wire(bool on);
+    void Wire();
     Ref<CardsRewardHandler> handler_;
     bool wired_ = false;
     int request_ = 0;  // changes with every claim and every deal; stale answers are dropped
