@@ -559,7 +559,9 @@ TEST_P(CompletedPanelTest, EveryPathReachesTheNextLevelsStartPanel) {
     size_t built = r.out.find(R"("event": "level_built", "index": 1)", at);
     ASSERT_NE(built, std::string::npos) << "continue built the next level";
     EXPECT_NE(r.out.find(R"("event": "panel", "name": "start")", built), std::string::npos);
-    if (p.interstitialRule) EXPECT_EQ(Count(r.out, "ShowInterstitial"), 0u);
+    if (p.interstitialRule) {
+        EXPECT_EQ(Count(r.out, "ShowInterstitial"), 0u);
+    }
     const bool watched = std::string(p.ads) == "succeeded";
     if (p.threeKeys) {
         // Three keys, then three more twice when the refills are watched.
