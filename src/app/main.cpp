@@ -42,6 +42,9 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--level-frames", o.levelFrames, "stop when one level lasts this many frames (default 36000)")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--ads", burrow::QuaysideMax::headlessAnswer,
+                   "with --headless, how every advertisement answers (default succeeded)")
+        ->check(CLI::IsMember({"succeeded", "closed", "failed", "not_ready"}));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -9,6 +9,7 @@
 #include "characters/EnemeyCrowd.h"
 #include "characters/GuyAnimation.h"
 #include "characters/GuyCrowd.h"
+#include "economy/CharacterSkinHandler.h"
 #include "economy/UpgradesShop.h"
 #include "economy/UpgradesShopManager.h"
 #include "engine/core/Reflect.h"
@@ -80,9 +81,7 @@ void GuyController::OnDisable() {
 
 void GuyController::Start() {
     doStart();
-#ifdef BURROW_HAS_SKIN_HANDLER
     if (characterSkinHandler) characterSkinHandler->Initialize();
-#endif
 }
 
 void GuyController::doStart() {
@@ -425,9 +424,7 @@ void GuyController::Reflect(Reflector& r) {
     r("DamageCount", DamageCount);
     r("FightDistance", FightDistance);
     r("FollowForce", FollowForce);
-#ifdef BURROW_HAS_SKIN_HANDLER
     r("characterSkinHandler", characterSkinHandler);
-#endif
     r("RotationSpeed", RotationSpeed);
     r("MaxVelocityMagnitude", MaxVelocityMagnitude);
     r("guyAnimation", guyAnimation);

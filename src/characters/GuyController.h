@@ -17,14 +17,10 @@
 #include "engine/math/Types.h"
 #include "engine/physics/Physics2D.h"
 
-#if __has_include("economy/CharacterSkinHandler.h")
-#include "economy/CharacterSkinHandler.h"
-#define BURROW_HAS_SKIN_HANDLER 1
-#endif
-
 namespace burrow {
 
 class AddedGuy;
+class CharacterSkinHandler;
 class Collider2D;
 class EnemeyController;
 class EnemeyCrowd;
@@ -57,9 +53,7 @@ public:
     float DamageCount = 10.0f;
     float FightDistance = 1.0f;      // radius of the enemy search
     float FollowForce = 1.0f;        // acceleration toward the locked enemy, units/s^2
-#ifdef BURROW_HAS_SKIN_HANDLER
-    CharacterSkinHandler* characterSkinHandler = nullptr;
-#endif
+    CharacterSkinHandler* characterSkinHandler = nullptr;  // optional: shows the selected skin
     float RotationSpeed = 1.0f;
     float MaxVelocityMagnitude = 10.0f;
     GuyAnimation* guyAnimation = nullptr;

@@ -1,9 +1,16 @@
 #include "economy/EconomyModule.h"
 
+#include "economy/BoxCard.h"
+#include "economy/CardsRewardHandler.h"
+#include "economy/CharacterSkinHandler.h"
 #include "economy/CoinsManager.h"
+#include "economy/ElementProgression.h"
 #include "economy/InGameItemsManager.h"
+#include "economy/ItemsManager.h"
 #include "economy/KeyUI.h"
 #include "economy/KeysUIHandler.h"
+#include "economy/MysterioBoxesHandler.h"
+#include "economy/RewardCard.h"
 #include "economy/UpgradesShop.h"
 #include "economy/UpgradesShopManager.h"
 #include "engine/core/TypeRegistry.h"
@@ -17,8 +24,15 @@ void RegisterEconomyComponents() {
     TypeRegistry::Register<UpgradesShopManager>("UpgradesShopManager", 200);
     TypeRegistry::Register<UpgradesShop>("UpgradesShop", 200);
     TypeRegistry::Register<InGameItemsManager>("InGameItemsManager", 200);
+    TypeRegistry::Register<ItemsManager>("ItemsManager", 200);
+    TypeRegistry::Register<CharacterSkinHandler>("CharacterSkinHandler", 200);
     TypeRegistry::Register<KeyUI>("KeyUI", 200);
     TypeRegistry::Register<KeysUIHandler>("KeysUIHandler", 200);
+    TypeRegistry::Register<ElementProgression>("ElementProgression", 200);
+    TypeRegistry::Register<CardsRewardHandler>("CardsRewardHandler", 200);
+    TypeRegistry::Register<RewardCard>("RewardCard", 200);
+    TypeRegistry::Register<MysterioBoxesHandler>("MysterioBoxesHandler", 200);
+    TypeRegistry::Register<BoxCard>("BoxCard", 200);
     // The pickups are level elements; they are registered here with the wallet and keys they feed.
     TypeRegistry::Register<Coin>("Coin", 0);
     TypeRegistry::Register<Key>("Key", 0);

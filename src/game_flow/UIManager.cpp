@@ -1,7 +1,10 @@
 #include "game_flow/UIManager.h"
 
+#include "economy/CardsRewardHandler.h"
 #include "economy/CoinsManager.h"
+#include "economy/ElementProgression.h"
 #include "economy/InGameItemsManager.h"
+#include "economy/MysterioBoxesHandler.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
@@ -27,6 +30,10 @@ namespace {
 void Show(GameObject* go, bool on) {
     if (go) go->SetActive(on);
 }
+void Show(Component* c, bool on) {
+    if (c) c->gameObject->SetActive(on);
+}
+bool Shown(const Component* c) { return c && c->gameObject->activeSelf(); }
 }  // namespace
 
 void UIManager::Panel(const char* name) { Trace::Emit("panel", TraceFields{{"name", name}}); }
@@ -41,14 +48,18 @@ void UIManager::OnEnable() {
     if (goOnGameButton) goOnGameButton->onClick.Add(this, &UIManager::_GoOnGame);
     if (restartButton) restartButton->onClick.Add(this, &UIManager::_RestartButton);
     if (inGameRestartButton) inGameRestartButton->onClick.Add(this, &UIManager::_InGameRestartButton);
-    if (continueButton) continueButton->onClick.Add(this, &UIManager::_ContinueButton);
+    if (nextButton) nextButton->onClick.Add(this, &UIManager::_NextButton);
+    for (Button* b : continueButtons)
+        if (b) b->onClick.Add(this, &UIManager::_ContinueButton);
 }
 
 void UIManager::OnDisable() {
     if (goOnGameButton) goOnGameButton->onClick.Remove(this, &UIManager::_GoOnGame);
     if (restartButton) restartButton->onClick.Remove(this, &UIManager::_RestartButton);
     if (inGameRestartButton) inGameRestartButton->onClick.Remove(this, &UIManager::_InGameRestartButton);
-    if (continueButton) continueButton->onClick.Remove(this, &UIManager::_ContinueButton);
+    if (nextButton) nextButton->onClick.Remove(this, &UIManager::_NextButton);
+    for (Button* b : continueButtons)
+        if (b) b->onClick.Remove(this, &UIManager::_ContinueButton);
 }
 
 void UIManager::OnDestroy() {
@@ -105,6 +116,10 @@ void UIManager::ShowCompleted() {
     Show(MainWin_Panel, true);
     Panel("completed");
     if (gearHandler) gearHandler->StartGear();
+    if (elementProgression) {
+        elementProgression->Initialization();
+        if (elementProgression->targetItem) Panel("progression");
+    }
     if (gm) {
         if (t_WinnedGuysCount) t_WinnedGuysCount->SetNumber(gm->winnedGuysCount);
         if (t_EnemiesLeftCount) t_EnemiesLeftCount->SetNumber(gm->enemiesLeftCount);
@@ -116,11 +131,18 @@ void UIManager::ShowCompleted() {
 
 void UIManager::HideAllCompletePanels() {
     Show(MainWin_Panel, false);
-    Show(cardsReward, false);
-    Show(mysterioBoxes, false);
+    Show(cardsRewardHandler, false);
+    Show(mysterioBoxesHandler, false);
+}
+
+bool UIManager::RewardStepShown() const {
+    return complete_Panel && complete_Panel->activeInHierarchy() && (Shown(cardsRewardHandler) || Shown(mysterioBoxesHandler));
 }
 
 void UIManager::ShowRewardCards(bool ShowInterstitialAd) {
+    // One reward step per completed panel: the gear's delayed hand-over may come after the player
+    // already went on with the next button.
+    if (RewardStepShown()) return;
     HideAllCompletePanels();
     if (Time::unscaledTime - showedTime > InterstitialSpacing && ShowInterstitialAd) {
         showedTime = Time::unscaledTime;
@@ -129,11 +151,13 @@ void UIManager::ShowRewardCards(bool ShowInterstitialAd) {
     }
     int keys = InGameItemsManager::Instance ? InGameItemsManager::Instance->GetCurrentKeyCount() : 0;
     if (keys == 3) {
-        Show(mysterioBoxes, true);
-        Panel("boxes");
+        Show(mysterioBoxesHandler, true);
+        Panel("mysteryboxes");
+        if (mysterioBoxesHandler) mysterioBoxesHandler->Initialize();
     } else {
-        Show(cardsReward, true);
+        Show(cardsRewardHandler, true);
         Panel("rewardcards");
+        if (cardsRewardHandler) cardsRewardHandler->Initialize();
     }
 }
 
@@ -205,6 +229,11 @@ void UIManager::_InGameRestartButton() {
     if (GameManager::Instance && GameManager::Instance->onGame) GameManager::Instance->Restart();
 }
 
+void UIManager::_NextButton() {
+    // After the gear paid, the reward step never asks for an interstitial.
+    ShowRewardCards(!(gearHandler && gearHandler->IsClaimed));
+}
+
 void UIManager::_ContinueButton() {
     Show(complete_Panel, false);
     if (GameManager::Instance) GameManager::Instance->NextLevel();
@@ -235,12 +264,14 @@ void UIManager::Reflect(Reflector& r) {
     r("progressProps", progressProps);
     r("progressSlider", progressSlider);
     r("Stars", Stars);
-    r("cardsReward", cardsReward);
-    r("mysterioBoxes", mysterioBoxes);
+    r("elementProgression", elementProgression);
+    r("cardsRewardHandler", cardsRewardHandler);
+    r("mysterioBoxesHandler", mysterioBoxesHandler);
     r("goOnGameButton", goOnGameButton);
     r("restartButton", restartButton);
     r("inGameRestartButton", inGameRestartButton);
-    r("continueButton", continueButton);
+    r("nextButton", nextButton);
+    r("continueButtons", continueButtons);
     r("playerName", playerName);
 }
 

@@ -11,9 +11,12 @@
 namespace burrow {
 
 class Button;
+class CardsRewardHandler;
+class ElementProgression;
 class EnvironmentThemes;
 class GearHandler;
 class Image;
+class MysterioBoxesHandler;
 class ProgressProp;
 class Slider;
 class Text;
@@ -48,12 +51,16 @@ public:
     std::vector<ProgressProp*> progressProps;
     Slider* progressSlider = nullptr;
     std::vector<GameObject*> Stars;
-    GameObject* cardsReward = nullptr;    // the reward cards' object
-    GameObject* mysterioBoxes = nullptr;  // the mystery boxes' object
+    ElementProgression* elementProgression = nullptr;
+    CardsRewardHandler* cardsRewardHandler = nullptr;
+    MysterioBoxesHandler* mysterioBoxesHandler = nullptr;
     Button* goOnGameButton = nullptr;
     Button* restartButton = nullptr;
     Button* inGameRestartButton = nullptr;  // a corner of the in-game screen: start this level again
-    Button* continueButton = nullptr;
+    // The main page's way on when the gear is not claimed: opens the reward step.
+    Button* nextButton = nullptr;
+    // The reward step's continue controls (cards and boxes): on to the next level.
+    std::vector<Button*> continueButtons;
     std::string playerName = "Player";
 
     int lastCount = 0;
@@ -84,9 +91,13 @@ public:
     // During play only: a won level stays won, a lost one has the failed panel's own restart.
     void _InGameRestartButton();
     void _ContinueButton();
+    // The main page's next button: the reward step, an interstitial allowed unless the gear paid.
+    void _NextButton();
 
     // Whether a level's end screen is up (for the runner).
     bool EndScreenShown() const;
+    // Whether the completed panel shows its reward step (cards or boxes).
+    bool RewardStepShown() const;
 
     void Awake() override;
     void Start() override;

@@ -9,6 +9,7 @@
 namespace burrow {
 
 bool QuaysideMax::simulateInWindow = false;
+std::string QuaysideMax::headlessAnswer = "succeeded";
 std::string QuaysideMax::overlayTemplate = "templates/AdOverlay";
 
 bool QuaysideMax::showing() { return AdOverlay::Current != nullptr; }
@@ -47,8 +48,8 @@ void QuaysideMax::Show(const char* kind, AdResult onResult, const std::string& p
             Debug::LogError(std::string("Quayside: ") + e.what() + "; answering at once");
         }
     }
-    Debug::Log(std::string("Quayside: ") + kind + " succeeded");
-    if (onResult) onResult("succeeded", placement, value);
+    Debug::Log(std::string("Quayside: ") + kind + " " + headlessAnswer);
+    if (onResult) onResult(headlessAnswer, placement, value);
 }
 
 }  // namespace burrow

@@ -1,7 +1,7 @@
 // The publisher's advertisements. Results arrive on the main thread with the request's placement
-// and value; only the status "succeeded" grants a reward. Without a window every request succeeds
-// at once; in the window a short simulated advertisement is shown that the player may close early
-// (status "closed").
+// and value; only the status "succeeded" grants a reward. Without a window every request is
+// answered at once ("succeeded" unless the runner's --ads says otherwise); in the window a short
+// simulated advertisement is shown that the player may close early (status "closed").
 #pragma once
 
 #include <functional>
@@ -17,6 +17,8 @@ public:
     static void ShowInterstitial(AdResult onResult, const std::string& placement, int value);
     static void ShowBannerAd();
 
+    // How a request is answered without the simulated advertisement (the runner's --ads).
+    static std::string headlessAnswer;
     // Set by the desktop game: show the simulated advertisement instead of answering at once.
     static bool simulateInWindow;
     // Template of the simulated advertisement.

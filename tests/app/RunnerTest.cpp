@@ -538,3 +538,81 @@ TEST_F(RunnerTest, ACapturedFrameLooksTheSameWithOrWithoutFramesDrawnBeforeIt) {
     ASSERT_FALSE(pa.empty());
     EXPECT_TRUE(pa == pb) << "frame 795 drawn first differs from frame 795 drawn after frame 700";
 }
+
+// A won first level, and every way through its completed panel, tapped as a player taps at
+// 1080x1920: the gear claimed or not, the reward cards or (three keys held) the mystery boxes,
+// the advertisements watched or closed. Every path reaches the next level's start panel.
+struct CompletedPath {
+    const char* name;
+    bool claimGear;
+    bool threeKeys;
+    const char* ads;
+    bool interstitialRule;  // after a paid gear no interstitial is asked for
+};
+
+class CompletedPanelTest : public RunnerTest, public ::testing::WithParamInterface<CompletedPath> {};
+
+TEST_P(CompletedPanelTest, EveryPathReachesTheNextLevelsStartPanel) {
+    const CompletedPath p = GetParam();
+    fs::path db = dir_ / "s.db";
+    if (p.threeKeys) {
+        std::string message;
+        auto store = burrow::SettingsStore::Open(db.string(), message);
+        store->SetInt("KeyC", 3);
+    }
+    std::ofstream in(dir_ / "taps.jsonl");
+    int frame = 1300;
+    auto tap = [&](int x, int y, int wait) {
+        in << R"({"frame": )" << frame << R"(, "finger": "down", "x": )" << x << R"(, "y": )" << y << "}\n"
+           << R"({"frame": )" << frame + 2 << R"(, "finger": "up"})" "\n";
+        frame += wait;
+    };
+    if (p.claimGear) tap(540, 1820, 90);  // CLAIM under the gear; paid, the reward step follows 1 s later
+    if (!p.claimGear || std::string(p.ads) != "succeeded") tap(540, 1430, 30);  // the main page's next button
+    if (p.threeKeys) {
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 3; ++i) tap(250 + 290 * i, 730 + 290 * round, 15);  // a row of boxes
+            if (round < 2) tap(540, 1520, 30);  // +3 KEYS
+        }
+        tap(540, 1700, 60);  // continue
+    } else {
+        tap(540, 920, 150);   // the middle card
+        tap(880, 1210, 30);   // claim the last card (the first one left is the item card)
+        tap(540, 1560, 60);   // continue
+    }
+    in.close();
+    Result r = RunBurrow("--headless --autoplay --level 0 --frames " + std::to_string(frame + 30) + " --ads " + p.ads +
+                         " --settings " + db.string() + " --input " + (dir_ / "taps.jsonl").string() + " --trace -");
+    ASSERT_EQ(r.status, 0);
+    const std::string step = p.threeKeys ? R"("name": "mysteryboxes")" : R"("name": "rewardcards")";
+    ASSERT_NE(r.out.find(R"("event": "panel", "name": "progression")"), std::string::npos) << r.out.substr(0, 2000);
+    size_t at = r.out.find(step);
+    ASSERT_NE(at, std::string::npos) << "the reward step opened";
+    EXPECT_EQ(Count(r.out, step), 1u);
+    size_t built = r.out.find(R"("event": "level_built", "index": 1)", at);
+    ASSERT_NE(built, std::string::npos) << "continue built the next level";
+    EXPECT_NE(r.out.find(R"("event": "panel", "name": "start")", built), std::string::npos);
+    if (p.interstitialRule) {
+        EXPECT_EQ(Count(r.out, "ShowInterstitial"), 0u);
+    }
+    const bool watched = std::string(p.ads) == "succeeded";
+    if (p.threeKeys) {
+        // Three keys, then three more twice when the refills are watched.
+        EXPECT_EQ(Count(r.out, R"("key": "KeyC", "value": 0)"), watched ? 3u : 1u);
+        EXPECT_EQ(Count(r.out, R"("key": "KeyC", "value": 3)"), watched ? 2u : 0u);
+    } else {
+        // The pick pays; the claimed card pays only when its advertisement was watched.
+        size_t paid = 0;
+        for (size_t a = r.out.find(R"("direct": false)", at); a != std::string::npos; a = r.out.find(R"("direct": false)", a + 1))
+            ++paid;
+        EXPECT_EQ(paid, watched ? 2u : 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Level1, CompletedPanelTest,
+    ::testing::Values(CompletedPath{"GearCardsWatched", true, false, "succeeded", true},
+                      CompletedPath{"NoGearCardsClosed", false, false, "closed", false},
+                      CompletedPath{"GearBoxesClosed", true, true, "closed", false},
+                      CompletedPath{"NoGearBoxesWatched", false, true, "succeeded", false}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -1,4 +1,6 @@
 #include "GameFlowFixture.h"
+#include "economy/CardsRewardHandler.h"
+#include "economy/MysterioBoxesHandler.h"
 #include "engine/render/TextLabel.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/TweenModule.h"
@@ -176,6 +178,38 @@ TEST_F(UIManagerTest, TheCompletedScreenSetsTheBonusGearSwinging) {
     ui->ShowCompleted();
     EXPECT_TRUE(ui->gearHandler->IsGearMoving);
     EXPECT_TRUE(ui->gearHandler->gameObject->activeInHierarchy());
+}
+
+
+// The main page's next button opens the reward step; after a paid gear it asks for no
+// interstitial, and the gear's own hand-over a second later does not deal the cards again.
+TEST_F(UIManagerTest, TheRewardStepOpensOncePerPanelAndNeverWithAnInterstitialAfterThePaidGear) {
+    ui->complete_Panel = world.CreateObject("Complete");
+    ui->MainWin_Panel = world.CreateObject("MainWin", ui->complete_Panel->transform());
+    ui->gearHandler = world.CreateObject("Gear", ui->MainWin_Panel->transform())->AddComponent<GearHandler>();
+    ui->cardsRewardHandler = world.CreateObject("Cards", ui->complete_Panel->transform())->AddComponent<CardsRewardHandler>();
+    ui->cardsRewardHandler->NextContainer = world.CreateObject("Next", ui->cardsRewardHandler->transform);
+    ui->mysterioBoxesHandler = world.CreateObject("Boxes", ui->complete_Panel->transform())->AddComponent<MysterioBoxesHandler>();
+    Debug::sink = [](const std::string& text) { Trace::Emit("log", TraceFields{{"text", text}}); };
+    for (bool claimed : {true, false}) {
+        SCOPED_TRACE(claimed ? "gear paid" : "gear not claimed");
+        Time::unscaledTime += 40.0f;  // well past the interstitial spacing
+        ui->ShowCompleted();
+        EXPECT_FALSE(ui->RewardStepShown());
+        ui->gearHandler->IsClaimed = claimed;
+        ui->_NextButton();
+        EXPECT_TRUE(ui->RewardStepShown());
+        EXPECT_FALSE(ui->MainWin_Panel->activeSelf());
+        EXPECT_TRUE(ui->cardsRewardHandler->NextContainer->activeSelf()) << "no rewards authored: a way on at once";
+        ui->cardsRewardHandler->NextContainer->SetActive(false);
+        ui->ShowRewardCards(false);  // the gear's delayed hand-over
+        EXPECT_FALSE(ui->cardsRewardHandler->NextContainer->activeSelf()) << "not dealt again";
+        int interstitials = 0;
+        for (auto& l : trace.Events("log")) interstitials += l["text"] == "ShowInterstitial";
+        EXPECT_EQ(interstitials, claimed ? 0 : 1);
+        EXPECT_EQ(trace.Events("panel").back()["name"], "rewardcards");
+    }
+    Debug::sink = nullptr;
 }
 
 }  // namespace

@@ -153,6 +153,7 @@ std::shared_ptr<Mesh> Mesh::Named(const std::string& meshName) {
     if (meshName == "Sphere") return Sphere();
     if (meshName == "Cylinder") return Cylinder();
     if (meshName == "Capsule") return Capsule();
+    if (meshName == "Cone") return Cone();
     return nullptr;
 }
 
@@ -161,7 +162,7 @@ void Mesh::Register(const std::string& meshName, std::shared_ptr<Mesh> mesh) {
 }
 
 std::vector<std::string> Mesh::Names() {
-    std::vector<std::string> out = {"Capsule", "Cube", "Cylinder", "Quad", "Sphere"};
+    std::vector<std::string> out = {"Capsule", "Cone", "Cube", "Cylinder", "Quad", "Sphere"};
     for (const auto& [n, mesh] : namedMeshes())
         if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
     return out;

@@ -75,8 +75,11 @@ public:
     static std::shared_ptr<Mesh> Sphere(int detail = 1);
     static std::shared_ptr<Mesh> Cylinder(int segments = 12);
     static std::shared_ptr<Mesh> Capsule(int segments = 10, int capRings = 3);
+    // 2 high along y, base 1 wide at y = -1, apex at y = +1.
+    static std::shared_ptr<Mesh> Cone(int segments = 12);
 
-    // Meshes by name for templates: "Cube", "Quad", "Sphere", "Cylinder", "Capsule" are built in;
+    // Meshes by name for templates: "Cube", "Quad", "Sphere", "Cylinder", "Capsule", "Cone" are
+    // built in;
     // game code may add its own. Null for an unknown name.
     static std::shared_ptr<Mesh> Named(const std::string& meshName);
     static void Register(const std::string& meshName, std::shared_ptr<Mesh> mesh);

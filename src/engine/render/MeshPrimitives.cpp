@@ -128,6 +128,13 @@ std::shared_ptr<Mesh> BuildCylinder(int segments) {
     return m;
 }
 
+std::shared_ptr<Mesh> BuildCone(int segments) {
+    auto m = std::make_shared<Mesh>("Cone");
+    Lathe(*m, {{0, -1, 1}, {0.5f, -1, 1}, {0, 1, 0}}, segments);
+    Finish(*m);
+    return m;
+}
+
 std::shared_ptr<Mesh> BuildCapsule(int segments, int capRings) {
     auto m = std::make_shared<Mesh>("Capsule");
     std::vector<ProfilePoint> profile;
@@ -173,6 +180,14 @@ std::shared_ptr<Mesh> Mesh::Cylinder(int segments) {
     segments = Mathf::Clamp(segments, 3, 64);
     auto& slot = cache[segments];
     if (!slot) slot = BuildCylinder(segments);
+    return slot;
+}
+
+std::shared_ptr<Mesh> Mesh::Cone(int segments) {
+    static std::map<int, std::shared_ptr<Mesh>> cache;
+    segments = Mathf::Clamp(segments, 3, 64);
+    auto& slot = cache[segments];
+    if (!slot) slot = BuildCone(segments);
     return slot;
 }
 

@@ -65,7 +65,8 @@ TEST(MeshTest, BuiltInShapesAreClosedFacetedAndFaceOutward) {
     const std::map<std::string, std::shared_ptr<Mesh>> shapes = {{"Cube", Mesh::Cube()},
                                                                  {"Sphere", Mesh::Sphere(1)},
                                                                  {"Cylinder", Mesh::Cylinder(12)},
-                                                                 {"Capsule", Mesh::Capsule()}};
+                                                                 {"Capsule", Mesh::Capsule()},
+                                                                 {"Cone", Mesh::Cone(12)}};
     for (const auto& [name, m] : shapes) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(m->IsValid());
@@ -88,6 +89,9 @@ TEST(MeshTest, BuiltInShapesAreClosedFacetedAndFaceOutward) {
     EXPECT_EQ(Mesh::Sphere(1)->triangleCount(), 80);
     EXPECT_NEAR(Mesh::Capsule()->bounds().size().y, 2.0f, 1e-5f);
     EXPECT_NEAR(Mesh::Cylinder()->bounds().size().y, 2.0f, 1e-5f);
+    EXPECT_NEAR(Mesh::Cone()->bounds().size().y, 2.0f, 1e-5f);
+    EXPECT_EQ(Mesh::Cone(12)->triangleCount(), 24);
+    EXPECT_EQ(Mesh::Named("Cone"), Mesh::Cone());
     // Shared: asking again gives the same mesh.
     EXPECT_EQ(Mesh::Cube(), Mesh::Cube());
     EXPECT_NE(Mesh::Sphere(0), Mesh::Sphere(2));
