@@ -165,15 +165,22 @@ TEST(ContentValidator, LevelRecordsThatBuildNothingAreErrors) {
     for (json& o : scene["objects"]) find(o);
     ASSERT_NE(gm, nullptr);
     json& records = (*gm)["LevelsSectionInfos"];
+    // A record of no sections is refused where the game reads it, naming the field.
+    const json good = records;
     records[1]["SectionCount"] = 0;
+    a.Write("scenes/Game", scene);
+    std::vector<Finding> fs = Validate(a.root(), 50);
+    std::vector<std::string> errors = Lines(fs, Finding::Severity::Error);
+    EXPECT_TRUE(HasLine(errors, "scenes/Game.json: /objects/0/children/1/components/0/LevelsSectionInfos/1/SectionCount",
+                        "out of range"))
+        << Joined(errors);
+
+    records = good;
     records.push_back({{"StartFromLevel", records[1]["StartFromLevel"]}, {"SectionCount", 2}, {"difficultyState", "Easy"}});
     const std::string last = "GameManager.LevelsSectionInfos[" + std::to_string(records.size() - 1) + "]";
     a.Write("scenes/Game", scene);
-
-    std::vector<Finding> fs = Validate(a.root(), 50);
-    std::vector<std::string> errors = Lines(fs, Finding::Severity::Error);
+    fs = Validate(a.root(), 50);
     std::vector<std::string> warnings = Lines(fs, Finding::Severity::Warning);
-    EXPECT_TRUE(HasLine(errors, "GameManager.LevelsSectionInfos[1].SectionCount", "at least one section")) << Joined(errors);
     // A second record at the same level is never the nearest.
     EXPECT_TRUE(HasLine(warnings, last, "never chosen")) << Joined(warnings);
 }
