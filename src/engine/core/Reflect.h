@@ -56,7 +56,8 @@ struct ReadContext {
             auto over = object.find("$over");
             if (over != object.end() && over->is_object()) {
                 auto at = over->find(key);
-                if (at != over->end() && at->is_array() && at->size() == 2) {
+                if (at != over->end() && at->is_array() && at->size() == 2 && (*at)[0].is_string() &&
+                    (*at)[1].is_string()) {
                     ReadContext c = *this;
                     c.file = (*at)[0].get<std::string>();
                     c.jsonPath = (*at)[1].get<std::string>();

@@ -92,6 +92,7 @@ void ApplyPatch(Json& base, const Json& patch, const std::string& file, const st
         const Json& t = patch["transform"];
         if (!t.is_object()) throw AssetError(file, ptr + "/transform", "expected an object");
         for (auto it = t.begin(); it != t.end(); ++it) {
+            if (it.key().empty() || it.key()[0] == '$') continue;  // notes, and never our own marks
             base["transform"][it.key()] = it.value();
             MarkOverride(base["transform"], it.key(), file, ptr + "/transform");
         }
@@ -113,6 +114,7 @@ void ApplyPatch(Json& base, const Json& patch, const std::string& file, const st
                 }
             if (target) {
                 for (auto it = c.begin(); it != c.end(); ++it) {
+                    if (it.key().empty() || it.key()[0] == '$') continue;
                     (*target)[it.key()] = it.value();
                     if (it.key() != "type") MarkOverride(*target, it.key(), file, cptr);
                 }
@@ -331,7 +333,8 @@ const Template* Template::Load(const std::string& assetPath) {
     auto t = std::make_unique<Template>();
     t->path = assetPath;
     t->tree = Expand(Assets::LoadJson(assetPath), Assets::FileOf(assetPath), "", stack, 0);
-    t->name_ = t->tree.value("name", assetPath.substr(assetPath.rfind('/') + 1));
+    t->name_ = t->tree.contains("name") && t->tree["name"].is_string() ? t->tree["name"].get<std::string>()
+                                                                        : assetPath.substr(assetPath.rfind('/') + 1);
     const Template* raw = t.get();
     c[assetPath] = std::move(t);
     return raw;
