@@ -15,13 +15,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Project.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
-#include "engine/render/Material.h"
-#include "game_flow/GameBiomesManager.h"
+#include "game_flow/ContentReader.h"
 #include "game_flow/GameModule.h"
-#include "services/QuaysideSettings.h"
 
 using namespace burrow;
 namespace fs = std::filesystem;
@@ -80,6 +77,8 @@ protected:
         for (const auto& e : fs::recursive_directory_iterator(source)) {
             if (!e.is_regular_file() || e.path().extension() != ".json") continue;
             const fs::path rel = fs::relative(e.path(), source);
+            // The recordings and their manifest are the synthesiser's output, not authored.
+            if (rel.begin()->string() == "sounds") continue;
             fs::create_directories((root_ / rel).parent_path());
             fs::copy_file(e.path(), root_ / rel);
             files_.push_back(rel.generic_string());
@@ -101,26 +100,9 @@ protected:
 
     // The game's own reader of each kind of file.
     void Read(const std::string& rel) {
-        const std::string path = rel.substr(0, rel.size() - 5);
         Assets::ClearCache();
         Template::ClearCache();
-        if (path == "project") {
-            Project::Load();
-        } else if (path.rfind("scenes/", 0) == 0) {
-            const auto& scenes = Project::scenes();
-            for (size_t i = 0; i < scenes.size(); ++i)
-                if (scenes[i] == path) SceneManager::ReadScene(static_cast<int>(i), &world_);
-        } else if (path.rfind("materials/", 0) == 0) {
-            Material::FromJson(Assets::LoadJson(path), ReadContext{Assets::FileOf(path), "", nullptr, nullptr});
-        } else if (path.rfind("biomes/", 0) == 0) {
-            GameBiomesManager::LoadBiomeFile(path);
-        } else if (path == std::string("resources/") + QuaysideSettings::ResourceName) {
-            QuaysideSettings::Load();
-        } else if (path.rfind("sounds/", 0) == 0) {
-            Assets::LoadJson(path);
-        } else {
-            ReadTemplate(Template::Load(path), &world_);
-        }
+        ASSERT_TRUE(ReadAuthoredFile(rel.substr(0, rel.size() - 5), &world_)) << "nothing reads " << rel;
     }
 
     // Damages of one file, each drawn with `rng`.
@@ -252,6 +234,60 @@ TEST_F(AssetFuzz, EveryDamagedFileIsReadOrRefusedByName) {
     RecordProperty("refused", refused);
     RecordProperty("read", read);
     EXPECT_GT(refused, 0);
+}
+
+// Values the reader once took without a word, each now refused naming its field.
+TEST_F(AssetFuzz, ValuesOutsideTheirRangeAreRefusedNamingTheField) {
+    struct Case {
+        const char* file;
+        std::function<bool(const std::string& ptr, const Json& v)> where;  // the first value to damage
+        Json value;
+        const char* field;  // words of the refused pointer
+    };
+    auto endsWith = [](const char* tail) {
+        return [tail](const std::string& p, const Json&) {
+            return p.size() >= strlen(tail) && p.compare(p.size() - strlen(tail), strlen(tail), tail) == 0;
+        };
+    };
+    const std::vector<Case> cases = {
+        {"scenes/Game.json", endsWith("/StartGuyCount"), -1000000, "/StartGuyCount"},
+        {"scenes/Game.json", endsWith("/SectionCount"), 0, "/SectionCount"},
+        {"scenes/Game.json", endsWith("/difficultyState"), 9, "/difficultyState"},
+        {"scenes/Game.json", endsWith("/LevelsSectionInfos"), Json::array(), "/LevelsSectionInfos"},
+        {"resources/SectionPartsTutorial/T01_Dig.json", endsWith("/transform/position"), Json::array({0, 1e30, 0}),
+         "/transform/position/1"},
+        {"resources/SectionPartsTutorial/T01_Dig.json", endsWith("/transform/position"), Json::array({0, 50000, 0}),
+         "/transform/position/1"},
+        {"resources/SectionPartsEasy/E01.json", endsWith("/transform/scale"), Json::array({-1000000, 1, 1}),
+         "/transform/scale/0"},
+        {"resources/SectionPartsHard/H03.json", endsWith("/splinePoints"), Json::array({Json::array({0, 50000, 0})}),
+         "/splinePoints/0/1"},
+        {"templates/Gate.json", endsWith("/Count"), -3, "/Count"},
+        {"templates/EnemyCrowd.json", endsWith("/Count"), -1, "/Count"},
+        {"templates/Wall.json", endsWith("/DoorCount"), -10, "/DoorCount"},
+        {"scenes/Game.json", endsWith("/grassChunkWidth"), 0, "/grassChunkWidth"},
+        {"templates/Gear.json", [](const std::string& p, const Json& v) { return p.ends_with("/pivot") && v.is_string(); },
+         "", "/pivot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.field + " = " + c.value.dump());
+        const std::string original = ReadText(root_ / c.file);
+        Json tree = Json::parse(original);
+        std::vector<std::string> at;
+        Pointers(tree, "", [](const Json&) { return true; }, at);
+        std::erase_if(at, [&](const std::string& p) { return !c.where(p, tree[Ptr(p.empty() ? "" : p)]); });
+        ASSERT_FALSE(at.empty()) << "no such field in " << c.file;
+        tree[Ptr(at.front())] = c.value;
+        WriteText(root_ / c.file, tree.dump(1));
+        try {
+            Read(c.file);
+            ADD_FAILURE() << "accepted";
+        } catch (const AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
+            EXPECT_NE(e.jsonPath.find(c.field), std::string::npos) << e.what();
+        }
+        WriteText(root_ / c.file, original);
+    }
 }
 
 }  // namespace

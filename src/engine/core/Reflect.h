@@ -424,6 +424,8 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T> || std::i
         if (j.is_null()) return;
         if (!j.is_string()) c.Fail("expected a path to an object, or null");
         if (!c.refs) c.Fail("object references are not allowed here");
+        // "" would quietly find the object itself, which a cleared field never means.
+        if (j.get<std::string>().empty()) c.Fail("an empty path: \".\" names the object itself, null no object");
         T** slot = &v;
         PendingRef ref{c.self, j.get<std::string>(), c.file, c.jsonPath, nullptr, ""};
         if constexpr (std::is_same_v<T, GameObject>) {

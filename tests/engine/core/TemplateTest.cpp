@@ -211,6 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"reference into a nested template that lacks the child",
                 R"({"components": [{"type": "Gadget", "target": "P/Ring"}], "children": [{"name": "P", "template": "templates/Plain"}]})",
                 "/components/0/target", "\"P\" has no child \"Ring\" (made by"},
+        BadCase{"an empty reference", R"({"components": [{"type": "Gadget", "partner": ""}]})", "/components/0/partner",
+                "an empty path"},
         BadCase{"name not a string", R"({"name": 5})", "/name", "expected a string"},
         BadCase{"a number no double holds", R"({"components": [{"type": "Gadget", "speed": 1e999}]})",
                 "/components/0/speed", "number overflow"},
