@@ -185,6 +185,24 @@ TEST(ContentValidator, LevelRecordsThatBuildNothingAreErrors) {
     EXPECT_TRUE(HasLine(warnings, last, "never chosen")) << Joined(warnings);
 }
 
+// Files no level reaches are still read the way the game would read them.
+TEST(ContentValidator, FilesNoSceneReachesAreReadByTheirKind) {
+    AssetCopy a;
+    a.Write("materials/Orphan", {{"shader", "Lit"}, {"color", "#ZZZZZZ"}});
+    fs::create_directories(a.root() + "/notes");
+    a.Write("notes/Plan", {{"todo", 1}});
+    json q = json::parse(std::ifstream(a.root() + "/resources/QuaysideSettings.json"));
+    q["mediationSdkKey"] = 7;
+    a.Write("resources/QuaysideSettings", q);
+
+    std::vector<Finding> fs = Validate(a.root());
+    std::vector<std::string> errors = Lines(fs, Finding::Severity::Error);
+    std::vector<std::string> warnings = Lines(fs, Finding::Severity::Warning);
+    EXPECT_TRUE(HasLine(errors, "materials/Orphan.json: /color", "colour")) << Joined(errors);
+    EXPECT_TRUE(HasLine(errors, "resources/QuaysideSettings.json: /mediationSdkKey", "expected a string")) << Joined(errors);
+    EXPECT_TRUE(HasLine(warnings, "notes/Plan.json", "nothing in the game reads this file")) << Joined(warnings);
+}
+
 TEST(ContentValidator, LevelBuildsGoThroughTheRunner) {
     AssetCopy a;
     // Tutorial levels 0..2 draw only from the tutorial folder; none of its parts can be placed.
