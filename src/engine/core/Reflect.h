@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <set>
@@ -98,13 +99,15 @@ struct Entries {
 };
 
 namespace detail {
+// A number as an author writes it: "-3", "0.25", "1e+06".
+inline std::string Num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", v);
+    return buf;
+}
+
 inline std::string RangeText(const Range& r) {
-    auto num = [](double v) {
-        std::string t = std::to_string(v);
-        t.erase(t.find_last_not_of('0') + 1);
-        if (!t.empty() && t.back() == '.') t.pop_back();
-        return t;
-    };
+    auto num = Num;
     if (std::isinf(r.max)) return "at least " + num(r.min);
     if (r.max < r.min) return "an index, but the list is empty";
     return "from " + num(r.min) + " to " + num(r.max);
@@ -116,7 +119,7 @@ void CheckRange(const T& v, const Range& r, const ReadContext& c) {
     if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
         const double d = static_cast<double>(v);
         if (!(d >= r.min && d <= r.max))
-            c.Fail("out of range: " + std::to_string(d) + ", expected " + detail::RangeText(r));
+            c.Fail("out of range: " + detail::Num(d) + ", expected " + detail::RangeText(r));
     } else if constexpr (requires { v.length(); v[0]; }) {  // glm vectors
         for (int i = 0; i < static_cast<int>(v.length()); ++i) CheckRange(v[i], r, c.At(static_cast<size_t>(i)));
     } else {
