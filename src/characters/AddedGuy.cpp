@@ -49,10 +49,10 @@ void AddedGuy::ChangeGuy(GuyController* guy) {
 void AddedGuy::Reflect(Reflector& r) {
     Component::Reflect(r);
     r("guysLayer", guysLayer);
-    r("detectRaduis", detectRaduis);
-    r("maxJumpDuration", maxJumpDuration);
-    r("minJumpDuration", minJumpDuration);
-    r("checkRate", checkRate);
+    r("detectRaduis", detectRaduis, Range::NonNegative());
+    r("maxJumpDuration", maxJumpDuration, Range::NonNegative());
+    r("minJumpDuration", minJumpDuration, Range::NonNegative());
+    r("checkRate", checkRate, Range::NonNegative());
     r("JumpAnimation", JumpAnimation);
     r("relatedAddedGroup", relatedAddedGroup);
 }

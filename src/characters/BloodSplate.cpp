@@ -67,7 +67,7 @@ void BloodSplate::Reflect(Reflector& r) {
     Component::Reflect(r);
     r("spriteRenderer", spriteRenderer);
     r("bloodEffect", bloodEffect);
-    r("stayTime", stayTime);
+    r("stayTime", stayTime, Range::NonNegative());
 }
 
 }  // namespace burrow

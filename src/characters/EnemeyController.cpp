@@ -206,18 +206,18 @@ void EnemeyController::Reflect(Reflector& r) {
     Entitie::Reflect(r);
     r("detectMask", detectMask);
     r("groundMask", groundMask);
-    r("CheackRate", CheackRate);
-    r("HitRate", HitRate);
-    r("DamageCount", DamageCount);
-    r("FightDistance", FightDistance);
-    r("ReachDistance", ReachDistance);
+    r("CheackRate", CheackRate, Range::NonNegative());
+    r("HitRate", HitRate, Range::NonNegative());
+    r("DamageCount", DamageCount, Range::NonNegative());
+    r("FightDistance", FightDistance, Range::NonNegative());
+    r("ReachDistance", ReachDistance, Range::NonNegative());
     r("FollowForce", FollowForce);
     r("RotationSpeed", RotationSpeed);
-    r("MaxVelocityMagnitude", MaxVelocityMagnitude);
+    r("MaxVelocityMagnitude", MaxVelocityMagnitude, Range::NonNegative());
     r("guyAnimation", guyAnimation);
     r("SwordEffect", SwordEffect);
     r("bloodSplate", bloodSplate);
-    r("Health", Health);
+    r("Health", Health, Range::NonNegative());
     r("m_Rigid", m_Rigid);
 }
 

@@ -260,12 +260,12 @@ void EnemeyCrowd::Reflect(Reflector& r) {
     r("withSound", withSound);
     r("finalCrowd", finalCrowd);
     r("PoolId", PoolId);
-    r("refreashRate", refreashRate);
+    r("refreashRate", refreashRate, Range::NonNegative());
     r("PrefabGuyCrowd", PrefabGuyCrowd);
-    r("Count", Count);
+    r("Count", Count, Range::NonNegative());
     r("Space", Space);
-    r("RowCount", RowCount);
-    r("CollumeCount", CollumeCount);
+    r("RowCount", RowCount, Range::NonNegative());
+    r("CollumeCount", CollumeCount, Range::NonNegative());
     r("count_Text", count_Text);
 }
 

@@ -420,13 +420,13 @@ void GuyController::Reflect(Reflector& r) {
     r("_seperateRaduis", _seperateRaduis);
     r("_seperateLenght", _seperateLenght);
     r("_seperateAngle", _seperateAngle);
-    r("HitRate", HitRate);
-    r("DamageCount", DamageCount);
-    r("FightDistance", FightDistance);
+    r("HitRate", HitRate, Range::NonNegative());
+    r("DamageCount", DamageCount, Range::NonNegative());
+    r("FightDistance", FightDistance, Range::NonNegative());
     r("FollowForce", FollowForce);
     r("characterSkinHandler", characterSkinHandler);
     r("RotationSpeed", RotationSpeed);
-    r("MaxVelocityMagnitude", MaxVelocityMagnitude);
+    r("MaxVelocityMagnitude", MaxVelocityMagnitude, Range::NonNegative());
     r("guyAnimation", guyAnimation);
     r("SwordEffect", SwordEffect);
     r("bloodSplate", bloodSplate);
@@ -436,7 +436,7 @@ void GuyController::Reflect(Reflector& r) {
     r("MaxVelocityMagnitudeOnPushing", MaxVelocityMagnitudeOnPushing);
     r("UpgradeEffect", UpgradeEffect);
     r("pushUpgradeItemID", pushUpgradeItemID);
-    r("Health", Health);
+    r("Health", Health, Range::NonNegative());
     r("OrgGravity", OrgGravity);
 }
 

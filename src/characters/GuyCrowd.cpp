@@ -226,12 +226,12 @@ void GuyCrowd::ClearAll() {
 void GuyCrowd::Reflect(Reflector& r) {
     Component::Reflect(r);
     r("PrefabGuyCrowd", PrefabGuyCrowd);
-    r("Count", Count);
+    r("Count", Count, Range::NonNegative());
     r("Space", Space);
-    r("RowCount", RowCount);
-    r("CollumeCount", CollumeCount);
-    r("PoolPreload", PoolPreload);
-    r("StallSeconds", StallSeconds);
+    r("RowCount", RowCount, Range::NonNegative());
+    r("CollumeCount", CollumeCount, Range::NonNegative());
+    r("PoolPreload", PoolPreload, Range::NonNegative());
+    r("StallSeconds", StallSeconds, Range::NonNegative());
 }
 
 }  // namespace burrow

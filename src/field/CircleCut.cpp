@@ -9,7 +9,7 @@ namespace burrow {
 
 void CircleCut::Reflect(Reflector& r) {
     GrassUtility::Reflect(r);
-    r("CutRaduis", CutRaduis);
+    r("CutRaduis", CutRaduis, Range::NonNegative());
 }
 
 void CircleCut::DoCut() {

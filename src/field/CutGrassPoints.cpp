@@ -9,8 +9,8 @@ namespace burrow {
 
 void CutGrassPoints::Reflect(Reflector& r) {
     GrassUtility::Reflect(r);
-    r("resulution", resulution);
-    r("splinePoints", spline.points);
+    r("resulution", resulution, Range::NonNegative());
+    r("splinePoints", spline.points, Range::World());
     r("splineClosed", spline.closed);
 }
 

@@ -19,8 +19,8 @@ void DiggingSystem::Reflect(Reflector& r) {
     r("digCheckDuration", digCheckDuration);
     r("fadeSpeed", fadeSpeed);
     r("StartSpeed", StartSpeed);
-    r("CellSize", CellSize);
-    r("Width", Width);
+    r("CellSize", CellSize, Range::NonNegative());
+    r("Width", Width, Range::NonNegative());
     r("pivot", pivot);
 }
 

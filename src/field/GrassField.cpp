@@ -41,11 +41,11 @@ void GrassField::Reflect(Reflector& r) {
     Component::Reflect(r);
     r("polygonCollider2D", polygonCollider2D);
     r("objectTheme", objectTheme);
-    r("Width", Width);
-    r("Height", Height);
-    r("m_circleRadius", m_circleRadius);
+    r("Width", Width, Range::NonNegative());
+    r("Height", Height, Range::NonNegative());
+    r("m_circleRadius", m_circleRadius, Range::NonNegative());
     r("to", to);
-    r("m_circleVerticesCount", m_circleVerticesCount);
+    r("m_circleVerticesCount", m_circleVerticesCount, Range::NonNegative());
 }
 
 void GrassField::Awake() {

@@ -9,7 +9,7 @@ namespace burrow {
 void PointCutReRange::Reflect(Reflector& r) {
     Component::Reflect(r);
     r("Points", Points);
-    r("radius", radius);
+    r("radius", radius, Range::NonNegative());
     r("center", center);
 }
 

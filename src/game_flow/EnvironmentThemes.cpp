@@ -28,9 +28,10 @@ void EnvironmentThemes::UpdateEnvironment(int index) {
 
 void EnvironmentThemes::Reflect(Reflector& r) {
     Component::Reflect(r);
-    r("layer", layer);
-    r("defaultIndex", defaultIndex);
+    r("layer", layer, Range::NonNegative());
     r("EnvVariation", EnvVariation);
+    // An index into the variations just read; a group of none shows nothing either way.
+    r("defaultIndex", defaultIndex, EnvVariation.empty() ? Range::NonNegative() : Range::IndexOf(EnvVariation.size()));
 }
 
 }  // namespace burrow

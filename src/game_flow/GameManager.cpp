@@ -101,7 +101,7 @@ void GameManager::Reflect(Reflector& r) {
     r("EnemeyPoolId", EnemeyPoolId);
     r("vibrateDelay", vibrateDelay);
     r("ExternelObjectThemes", ExternelObjectThemes);
-    r("LevelsSectionInfos", LevelsSectionInfos);
+    r("LevelsSectionInfos", LevelsSectionInfos, Entries{1});
     r("finalSector", finalSector);
     r("confit", confit);
 }

@@ -348,7 +348,7 @@ void LevelGenerator::AddInitiBloodSpalde(GameObject* splat) { bloodSplatesIn.pus
 
 void LevelGenerator::Reflect(Reflector& r) {
     Component::Reflect(r);
-    r("grassChunkWidth", grassChunkWidth);
+    r("grassChunkWidth", grassChunkWidth, Range::Between(0.01, 1000));  // the course is divided by it
     r("SectionPartsTutorialFolder", SectionPartsTutorialFolder);
     r("SectionPartsEasyFolder", SectionPartsEasyFolder);
     r("SectionPartsMeduimeFolder", SectionPartsMeduimeFolder);

@@ -72,13 +72,9 @@ void LoadingHandler::StepSequence(float dt) {
                 step_ = Step::Done;
                 return;
             }
-            try {
-                asyncOperation = SceneManager::Instance()->LoadSceneAsync(GameSceneIndex, true);
-            } catch (const AssetError& e) {
-                Debug::LogError(std::string("LoadingHandler: ") + e.what());
-                step_ = Step::Done;
-                return;
-            }
+            // A game scene that cannot be read is refused outright (the error reaches the
+            // application, which says it and stops), rather than a loading screen forever.
+            asyncOperation = SceneManager::Instance()->LoadSceneAsync(GameSceneIndex, true);
             asyncOperation->allowSceneActivation = false;
             asyncOperation->completed.Add(this, &LoadingHandler::OnLoaded);
             step_ = Step::WaitOneFrame;

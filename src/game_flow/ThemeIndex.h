@@ -10,8 +10,8 @@ struct ThemeIndex {
     int index = 0;
 
     void Reflect(Reflector& r) {
-        r("layer", layer);
-        r("index", index);
+        r("layer", layer, Range::NonNegative());
+        r("index", index, Range::NonNegative());
     }
 };
 

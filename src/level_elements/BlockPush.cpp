@@ -102,8 +102,8 @@ void BlockPush::OnBlockStucked() {
 
 void BlockPush::Reflect(Reflector& r) {
     Component::Reflect(r);
-    r("BlockCount", BlockCount);
-    r("PushingForce", PushingForce);
+    r("BlockCount", BlockCount, Range::NonNegative());
+    r("PushingForce", PushingForce, Range::NonNegative());
     r("detectMask", detectMask);
     r("WallTweenAnimation", WallTweenAnimation);
     r("detectorTransform", detectorTransform);
@@ -112,7 +112,7 @@ void BlockPush::Reflect(Reflector& r) {
     r("countText", countText);
     r("wallCollider", wallCollider);
     r("hole", hole);
-    r("detectRate", detectRate);
+    r("detectRate", detectRate, Range::NonNegative());
 }
 
 }  // namespace burrow

@@ -33,7 +33,7 @@ void Coin::OnTriggerEnter2D(Collider2D* other) {
 void Coin::Reflect(Reflector& r) {
     Component::Reflect(r);
     r("v_playerTag", v_playerTag);
-    r("amount", amount);
+    r("amount", amount, Range::NonNegative());
     r("effect", effect);
 }
 

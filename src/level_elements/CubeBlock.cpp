@@ -74,8 +74,8 @@ void CubeBlock::OnTriggerEnter2D(Collider2D* other) {
 
 void CubeBlock::Reflect(Reflector& r) {
     Component::Reflect(r);
-    r("DoorCount", DoorCount);
-    r("MovingPerCount", MovingPerCount);
+    r("DoorCount", DoorCount, Range::NonNegative());
+    r("MovingPerCount", MovingPerCount, Range::NonNegative());
     r("MovingLength", MovingLength);
     r("countText", countText);
     r("v_HitTag", v_HitTag);

@@ -70,10 +70,10 @@ void ExitHole::CrowdingUpdate() {
 
 void ExitHole::Reflect(Reflector& r) {
     Component::Reflect(r);
-    r("checkRate", checkRate);
+    r("checkRate", checkRate, Range::NonNegative());
     r("guysMask", guysMask);
     r("detector", detector);
-    r("AvCount", AvCount);
+    r("AvCount", AvCount, Range::NonNegative());
 }
 
 }  // namespace burrow

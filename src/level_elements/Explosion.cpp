@@ -110,9 +110,9 @@ void Explosion::Reflect(Reflector& r) {
     r("ScaleCurve", ScaleCurve);
     r("DistortionCurve", DistortionCurve);
     r("TimeScaleCurve", TimeScaleCurve);
-    r("PauseDuration", PauseDuration);
-    r("ImplosionDuration", ImplosionDuration);
-    r("ExplosionDuration", ExplosionDuration);
+    r("PauseDuration", PauseDuration, Range::NonNegative());
+    r("ImplosionDuration", ImplosionDuration, Range::NonNegative());
+    r("ExplosionDuration", ExplosionDuration, Range::NonNegative());
 }
 
 }  // namespace burrow

@@ -70,7 +70,7 @@ void FinalBonusStep::Open() {
 
 void FinalBonusStep::Reflect(Reflector& r) {
     Component::Reflect(r);
-    r("StepCount", StepCount);
+    r("StepCount", StepCount, Range::NonNegative());
     r("DoWinning", DoWinning);
     r("DoShake", DoShake);
     r("detectMask", detectMask);
@@ -80,7 +80,7 @@ void FinalBonusStep::Reflect(Reflector& r) {
     r("countText", countText);
     r("destroyEffect", destroyEffect);
     r("wallCollider", wallCollider);
-    r("detectRate", detectRate);
+    r("detectRate", detectRate, Range::NonNegative());
 }
 
 }  // namespace burrow

@@ -43,7 +43,7 @@ void FinalSector::Reflect(Reflector& r) {
     r("Door", Door);
     r("toAngle", toAngle);
     r("Collider", Collider);
-    r("openDuration", openDuration);
+    r("openDuration", openDuration, Range::NonNegative());
     r("evlaluateCurve", evlaluateCurve);
     r("effect", effect);
 }

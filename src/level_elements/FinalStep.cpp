@@ -46,8 +46,8 @@ void FinalStep::setCell(int i) {
 
 void FinalStep::Reflect(Reflector& r) {
     Component::Reflect(r);
-    r("MaxGradientIndex", MaxGradientIndex);
-    r("BonusCount", BonusCount);
+    r("MaxGradientIndex", MaxGradientIndex, Range::NonNegative());
+    r("BonusCount", BonusCount, Range::NonNegative());
     r("Space", Space);
     r("StepBonus", StepBonus);
     r("StartStepBonus", StartStepBonus);

@@ -36,7 +36,7 @@ void Hole::DetectUpdate() {
 
 void Hole::Reflect(Reflector& r) {
     Component::Reflect(r);
-    r("checkRate", checkRate);
+    r("checkRate", checkRate, Range::NonNegative());
     r("guysMask", guysMask);
     r("detector", detector);
     r("exitHole", exitHole);

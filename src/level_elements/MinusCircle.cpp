@@ -104,10 +104,10 @@ void MinusCircle::OnShrunk() {
 void MinusCircle::Reflect(Reflector& r) {
     Obstacle::Reflect(r);
     r("DetectMask", DetectMask);
-    r("DestroyCount", DestroyCount);
+    r("DestroyCount", DestroyCount, Range::NonNegative());
     r("DetectCircle", DetectCircle);
-    r("DetectRate", DetectRate);
-    r("DestroyingRate", DestroyingRate);
+    r("DetectRate", DetectRate, Range::NonNegative());
+    r("DestroyingRate", DestroyingRate, Range::NonNegative());
     r("detectPivot", detectPivot);
     r("gfx", gfx);
     r("destroyEffect", destroyEffect);

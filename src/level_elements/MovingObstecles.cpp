@@ -42,7 +42,7 @@ void MovingObstecles::Reflect(Reflector& r) {
     r("v_GuyTag", v_GuyTag);
     r("movingLenght", movingLenght);
     r("MovementSpeed", MovementSpeed);
-    r("StartTime", StartTime);
+    r("StartTime", StartTime, Range::NonNegative());
     r("tweenAnimation", tweenAnimation);
     r("untractableMat", untractableMat);
     r("wallRenderer", wallRenderer);

@@ -117,8 +117,8 @@ void Multiplicator::OnTriggerEnter2D(Collider2D* other) {
 void Multiplicator::Reflect(Reflector& r) {
     Obstacle::Reflect(r);
     r("v_BallTag", v_BallTag);
-    r("dublicateRate", dublicateRate);
-    r("Count", Count);
+    r("dublicateRate", dublicateRate, Range::NonNegative());
+    r("Count", Count, Range::NonNegative());
     r("mul_Count_Text", mul_Count_Text);
     r("dublicate_vfx", dublicate_vfx);
 }

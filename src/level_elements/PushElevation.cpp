@@ -200,18 +200,18 @@ void PushElevation::PushBoss() {
 
 void PushElevation::Reflect(Reflector& r) {
     FinalSector::Reflect(r);
-    r("DetectRate", DetectRate);
+    r("DetectRate", DetectRate, Range::NonNegative());
     r("openDoor", openDoor);
     r("StartPoint", StartPoint);
     r("EndPoint", EndPoint);
     r("PushCenterWall", PushCenterWall);
     r("detectorTransform", detectorTransform);
     r("boss", boss);
-    r("PushForcePerCharacter", PushForcePerCharacter);
-    r("ExternelPushForcePerTap", ExternelPushForcePerTap);
-    r("WallMass", WallMass);
-    r("FinishingForceMag", FinishingForceMag);
-    r("KickingForce", KickingForce);
+    r("PushForcePerCharacter", PushForcePerCharacter, Range::NonNegative());
+    r("ExternelPushForcePerTap", ExternelPushForcePerTap, Range::NonNegative());
+    r("WallMass", WallMass, Range::NonNegative());
+    r("FinishingForceMag", FinishingForceMag, Range::NonNegative());
+    r("KickingForce", KickingForce, Range::NonNegative());
     r("finalEnemeyCrowd", finalEnemeyCrowd);
     r("pushUpgradeItemID", pushUpgradeItemID);
 }

@@ -46,8 +46,8 @@ void SenseSpikes::SpikeOn() {
 
 void SenseSpikes::Reflect(Reflector& r) {
     Component::Reflect(r);
-    r("checkRate", checkRate);
-    r("ActivateDelay", ActivateDelay);
+    r("checkRate", checkRate, Range::NonNegative());
+    r("ActivateDelay", ActivateDelay, Range::NonNegative());
     r("guysMask", guysMask);
     r("detector", detector);
     r("SpikeSenseEffect", SpikeSenseEffect);

@@ -57,7 +57,7 @@ void WallBlock::Open() {
 
 void WallBlock::Reflect(Reflector& r) {
     Component::Reflect(r);
-    r("DoorCount", DoorCount);
+    r("DoorCount", DoorCount, Range::NonNegative());
     r("detectMask", detectMask);
     r("WallTweenAnimation", WallTweenAnimation);
     r("detectorTransform", detectorTransform);

@@ -18,12 +18,14 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kBuildAssets = fs::path(BURROW_SOURCE_DIR) / "assets";
+// The build's record of the recordings it made, kept in the build tree.
+const fs::path kManifest = fs::path(BURROW_BIN_DIR).parent_path() / "sounds" / "manifest.json";
 
 class SoundTemplateTest : public SoundFixture {
 protected:
     void SetUp() override {
         SoundFixture::SetUp();
-        ASSERT_TRUE(fs::exists(kBuildAssets / "sounds" / "manifest.json"))
+        ASSERT_TRUE(fs::exists(kManifest))
             << "no generated sounds in " << kBuildAssets << ": build the burrow_sounds target";
     }
     GameObject* Build(const char* json) { return InstantiateNode(Json::parse(json), "inline.json", nullptr, &world); }
@@ -48,7 +50,7 @@ TEST_F(SoundTemplateTest, ARecordingMissingFromTheAuthoredFolderIsFoundInASearch
 // Every field of the authored dispatcher holds the recording of its own name, every list as many
 // as the synthesiser made.
 TEST_F(SoundTemplateTest, TheAuthoredDispatcherHasEveryRecordingAndItsFourSources) {
-    std::ifstream in(kBuildAssets / "sounds" / "manifest.json");
+    std::ifstream in(kManifest);
     const Json manifest = Json::parse(in);
     std::map<std::string, int> variations;
     for (const Json& f : manifest["files"])

@@ -80,7 +80,8 @@ std::string ManifestJson(const std::vector<Recording>& bank) {
     return doc.dump(2) + "\n";
 }
 
-void WriteBank(const std::filesystem::path& dir, const std::vector<Recording>& bank) {
+void WriteBank(const std::filesystem::path& dir, const std::vector<Recording>& bank,
+               const std::filesystem::path& manifestPath) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec || !std::filesystem::is_directory(dir)) {
@@ -89,7 +90,9 @@ void WriteBank(const std::filesystem::path& dir, const std::vector<Recording>& b
     }
     for (const Recording& r : bank) WriteBytes(dir / r.file, EncodeWav(r.pcm));
     const std::string manifest = ManifestJson(bank);
-    WriteBytes(dir / "manifest.json", std::vector<uint8_t>(manifest.begin(), manifest.end()));
+    const std::filesystem::path at = manifestPath.empty() ? dir / "manifest.json" : manifestPath;
+    if (!manifestPath.empty()) std::filesystem::create_directories(at.parent_path(), ec);
+    WriteBytes(at, std::vector<uint8_t>(manifest.begin(), manifest.end()));
 }
 
 }  // namespace burrow::synth

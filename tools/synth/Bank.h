@@ -28,8 +28,11 @@ std::vector<Recording> RenderBank();
 // The manifest: sample rate and, per file, its name, duration (s) and peak (dBFS).
 std::string ManifestJson(const std::vector<Recording>& bank);
 
-// Creates `dir` if needed and writes every WAV, then manifest.json last, so a manifest on disk
-// means the set is complete. Throws std::runtime_error naming the path that failed.
-void WriteBank(const std::filesystem::path& dir, const std::vector<Recording>& bank);
+// Creates `dir` if needed and writes every WAV, then the manifest last, so a manifest on disk
+// means the set is complete: at `manifest`, or dir/manifest.json when that is empty (the build
+// keeps it in the build tree, out of the game's asset folder). Throws std::runtime_error naming
+// the path that failed.
+void WriteBank(const std::filesystem::path& dir, const std::vector<Recording>& bank,
+               const std::filesystem::path& manifest = {});
 
 }  // namespace burrow::synth

@@ -8,11 +8,13 @@
 #include <thread>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
 
 #include "engine/core/AssetError.h"
+#include "game_flow/ContentReader.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Project.h"
@@ -169,6 +171,7 @@ std::vector<Finding> ContentValidator::Run() {
     CheckScenes();
     CheckTemplates();
     CheckSectionFolders();
+    CheckOtherFiles();
     CheckLevelRecords();
     if (options_.chain)
         CheckCampaigns();
@@ -287,6 +290,49 @@ void ContentValidator::CheckTemplates() {
             Error(file, "", e.what());
         }
         LogLinesTo(capture.Stop(), [&](bool err, const std::string& m) { err ? Error(file, "", m) : Warn(file, "", m); });
+    }
+}
+
+// [SECTION] other files
+
+void ContentValidator::CheckOtherFiles() {
+    namespace fs = std::filesystem;
+    const fs::path root = Assets::Root();
+    std::vector<std::string> paths;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+        std::string rel = fs::relative(it->path(), root).generic_string();
+        paths.push_back(rel.substr(0, rel.size() - 5));
+    }
+    std::sort(paths.begin(), paths.end());
+    auto under = [](const std::string& p, const std::string& folder) { return p.rfind(folder + "/", 0) == 0; };
+    for (const std::string& path : paths) {
+        // Scenes, templates and the section folders are built above; the recordings' manifest is
+        // the synthesiser's own output.
+        if (path == "project" || under(path, "templates") || under(path, "sounds")) continue;
+        bool built = false;
+        for (const std::string& s : Project::scenes()) built |= s == path;
+        for (const std::string& f : folders_) built |= under(path, "resources/" + f);
+        if (built) continue;
+        std::string error;
+        auto box = Sandbox::Create({}, error);
+        if (!box) {
+            Error(JsonFile(path), "", "cannot start a headless world: " + error);
+            return;
+        }
+        StderrCapture capture;
+        try {
+            if (!ReadAuthoredFile(path, &box->world()))
+                Warn(JsonFile(path), "", "nothing in the game reads this file");
+        } catch (const AssetError& e) {
+            Error(Sandbox::RelativeFile(e.file), e.jsonPath, e.problem);
+        } catch (const std::exception& e) {
+            Error(JsonFile(path), "", e.what());
+        }
+        LogLinesTo(capture.Stop(), [&](bool err, const std::string& m) {
+            err ? Error(JsonFile(path), "", m) : Warn(JsonFile(path), "", m);
+        });
     }
 }
 

@@ -81,6 +81,8 @@ private:
     void CheckTemplates();
     void CheckSectionFolders();
     void CheckSection(const std::string& assetPath);
+    // Every other authored file through the game's reader of its kind; a file none reads is said.
+    void CheckOtherFiles();
     void CheckLevelRecords();
     void CheckLevelBuilds();
     void CheckCampaigns();

@@ -50,7 +50,14 @@ int main(int argc, char** argv) {
 
     o.autoplay = !buildOnly;
     burrow::ContentValidator validator(o);
-    std::vector<burrow::Finding> findings = validator.Run();
+    std::vector<burrow::Finding> findings;
+    try {
+        findings = validator.Run();
+    } catch (const std::exception& e) {
+        // Every asset problem is a finding; anything else is the validator's own fault.
+        std::fprintf(stderr, "burrow-validate: stopped by an internal error: %s\n", e.what());
+        return 3;
+    }
     int errors = burrow::ContentValidator::ErrorCount(findings);
     int warnings = static_cast<int>(findings.size()) - errors;
     for (const burrow::Finding& f : findings)

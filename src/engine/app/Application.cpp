@@ -197,6 +197,9 @@ bool Application::SetUp(std::string& error) {
     } catch (const AssetError& e) {
         error = e.what();
         return false;
+    } catch (const std::exception& e) {
+        error = std::string("stopped by an internal error: ") + e.what();
+        return false;
     }
     return true;
 }
@@ -213,6 +216,9 @@ int Application::Run() {
         // A scene loaded later (the game after the loading screen) can still be malformed.
         std::fprintf(stderr, "burrow: %s\n", e.what());
         return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "burrow: stopped by an internal error: %s\n", e.what());
+        return 3;
     }
 }
 

@@ -9,7 +9,10 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -48,11 +51,83 @@ struct ReadContext {
         return c;
     }
     ReadContext At(size_t index) const { return At(std::to_string(index)); }
+    // The context of `key` of `object`: where a nesting template's patch wrote it, if one did.
+    ReadContext Key(const Json& object, const std::string& key) const {
+        if (object.is_object()) {
+            auto over = object.find("$over");
+            if (over != object.end() && over->is_object()) {
+                auto at = over->find(key);
+                if (at != over->end() && at->is_array() && at->size() == 2 && (*at)[0].is_string() &&
+                    (*at)[1].is_string()) {
+                    ReadContext c = *this;
+                    c.file = (*at)[0].get<std::string>();
+                    c.jsonPath = (*at)[1].get<std::string>();
+                    return c;
+                }
+            }
+        }
+        return At(key);
+    }
     [[noreturn]] void Fail(const std::string& problem) const { throw AssetError(file, jsonPath, problem); }
 };
 
 template <class T, class Enable = void>
 struct FieldCodec;
+
+// The closed range an authored number must lie in: a scalar itself, each coordinate of a vector,
+// each entry of a list. Declared beside the field:  r("count", count, Range::AtLeast(0)).
+struct Range {
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+
+    static constexpr Range AtLeast(double v) { return {v, std::numeric_limits<double>::infinity()}; }
+    static constexpr Range Between(double a, double b) { return {a, b}; }
+    // An index into a list of `size` entries.
+    static constexpr Range IndexOf(size_t size) { return {0, static_cast<double>(size) - 1}; }
+    // Counts and sizes.
+    static constexpr Range NonNegative() { return AtLeast(0); }
+    // A place or distance in the world, in metres: far beyond any course, near enough for float.
+    static constexpr double kWorldExtent = 10000;
+    static constexpr Range World() { return {-kWorldExtent, kWorldExtent}; }
+    // A scale factor, mirrored or not.
+    static constexpr Range Scale() { return {-1000, 1000}; }
+};
+
+// A list that must hold at least `min` entries, authored or not.
+struct Entries {
+    size_t min = 1;
+};
+
+namespace detail {
+// A number as an author writes it: "-3", "0.25", "1e+06".
+inline std::string Num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", v);
+    return buf;
+}
+
+inline std::string RangeText(const Range& r) {
+    auto num = Num;
+    if (std::isinf(r.max)) return "at least " + num(r.min);
+    if (r.max < r.min) return "an index, but the list is empty";
+    return "from " + num(r.min) + " to " + num(r.max);
+}
+}  // namespace detail
+
+template <class T>
+void CheckRange(const T& v, const Range& r, const ReadContext& c) {
+    if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
+        const double d = static_cast<double>(v);
+        if (!(d >= r.min && d <= r.max))
+            c.Fail("out of range: " + detail::Num(d) + ", expected " + detail::RangeText(r));
+    } else if constexpr (requires { v.length(); v[0]; }) {  // glm vectors
+        for (int i = 0; i < static_cast<int>(v.length()); ++i) CheckRange(v[i], r, c.At(static_cast<size_t>(i)));
+    } else {
+        static_assert(requires { v.size(); v.begin(); }, "no range check for this field type");
+        size_t i = 0;
+        for (const auto& e : v) CheckRange(e, r, c.At(i++));
+    }
+}
 
 class Reflector {
 public:
@@ -73,13 +148,38 @@ public:
         return r;
     }
 
+    // A field with a range: an authored value outside it is refused, naming the field.
+    template <class T>
+    void operator()(const char* name, T& field, const Range& range) {
+        if (mode == Mode::Read) {
+            auto it = source_->find(name);
+            if (it == source_->end()) return;
+            used_.insert(name);
+            ReadContext at = ctx_.Key(*source_, name);
+            ReadField(*it, field, at);
+            CheckRange(field, range, at);
+        } else {
+            FieldCodec<T>::Write(field, (*target_)[name]);
+        }
+    }
+
+    // A list with a least length; a list left out counts as its default.
+    template <class T>
+    void operator()(const char* name, std::vector<T>& field, const Entries& need) {
+        (*this)(name, field);
+        if (mode == Mode::Read && field.size() < need.min)
+            ctx_.Key(*source_, name)
+                .Fail(std::string(source_->contains(name) ? "" : "missing: ") + "needs at least " +
+                      std::to_string(need.min) + (need.min == 1 ? " entry" : " entries"));
+    }
+
     template <class T>
     void operator()(const char* name, T& field) {
         if (mode == Mode::Read) {
             auto it = source_->find(name);
             if (it == source_->end()) return;
             used_.insert(name);
-            FieldCodec<T>::Read(*it, field, ctx_.At(name));
+            ReadField(*it, field, ctx_.Key(*source_, name));
         } else {
             FieldCodec<T>::Write(field, (*target_)[name]);
         }
@@ -92,13 +192,25 @@ public:
             if (used_.count(k) || (!k.empty() && k[0] == '$')) continue;
             bool skip = false;
             for (const char* s : structural) skip |= k == s;
-            if (!skip) ctx_.At(k).Fail("unknown field \"" + k + "\"");
+            if (!skip) ctx_.Key(*source_, k).Fail("unknown field \"" + k + "\"");
         }
     }
 
     Mode mode = Mode::Read;
 
 private:
+    // Whatever a codec or the JSON library throws becomes a refusal of this field.
+    template <class T>
+    static void ReadField(const Json& j, T& field, const ReadContext& at) {
+        try {
+            FieldCodec<T>::Read(j, field, at);
+        } catch (const AssetError&) {
+            throw;
+        } catch (const std::exception& e) {
+            at.Fail(e.what());
+        }
+    }
+
     const Json* source_ = nullptr;
     Json* target_ = nullptr;
     ReadContext ctx_;
@@ -120,6 +232,13 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const Json& j, T& v, const ReadContext& c) {
         if (!j.is_number_integer()) c.Fail("expected an integer");
+        // Unsigned JSON numbers beyond int64 are refused too, rather than wrapped.
+        const bool fits = j.is_number_unsigned()
+                              ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
+                              : j.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
+                                    (std::is_unsigned_v<T> ||
+                                     j.get<int64_t>() <= static_cast<int64_t>(std::numeric_limits<T>::max()));
+        if (!fits) c.Fail("integer out of range: " + j.dump());
         v = j.get<T>();
     }
     static void Write(const T& v, Json& j) { j = v; }
@@ -127,10 +246,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static void Read(const Json& j, T& v, const ReadContext& c) {
-        if (!j.is_number()) c.Fail("expected a number");
-        v = j.get<T>();
-    }
+    static void Read(const Json& j, T& v, const ReadContext& c) { v = ReadFinite<T>(j, c); }
     static void Write(const T& v, Json& j) { j = v; }
 };
 
@@ -177,6 +293,19 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
 };
 
+// A number that the field's floating type holds, not an infinity.
+template <class T>
+T ReadFinite(const Json& j, const ReadContext& c) {
+    if (!j.is_number()) c.Fail("expected a number");
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+        c.Fail("number out of range: " + j.dump());
+    return static_cast<T>(d);
+}
+
+// No authored vector comes near this, in world metres or canvas pixels alike.
+constexpr float kMaxAuthoredCoordinate = 1e6f;
+
 // Vectors are arrays of numbers; colours also "#RRGGBB" or "#RRGGBBAA".
 template <int N>
 inline void ReadFloats(const Json& j, float* out, const ReadContext& c, int minCount) {
@@ -184,8 +313,8 @@ inline void ReadFloats(const Json& j, float* out, const ReadContext& c, int minC
         c.Fail("expected an array of " + std::to_string(minCount == N ? N : minCount) +
                (minCount == N ? "" : " to " + std::to_string(N)) + " numbers");
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) c.At(i).Fail("expected a number");
-        out[i] = j[i].get<float>();
+        out[i] = ReadFinite<float>(j[i], c.At(i));
+        if (std::fabs(out[i]) > kMaxAuthoredCoordinate) c.At(i).Fail("number out of range: " + j[i].dump());
     }
 }
 
@@ -298,6 +427,8 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T> || std::i
         if (j.is_null()) return;
         if (!j.is_string()) c.Fail("expected a path to an object, or null");
         if (!c.refs) c.Fail("object references are not allowed here");
+        // "" would quietly find the object itself, which a cleared field never means.
+        if (j.get<std::string>().empty()) c.Fail("an empty path: \".\" names the object itself, null no object");
         T** slot = &v;
         PendingRef ref{c.self, j.get<std::string>(), c.file, c.jsonPath, nullptr, ""};
         if constexpr (std::is_same_v<T, GameObject>) {

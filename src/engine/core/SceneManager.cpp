@@ -32,6 +32,8 @@ const Json& SceneManager::SceneJson(int index, std::string& file) {
         if (it.key() != "name" && it.key() != "settings" && it.key() != "objects")
             throw AssetError(file, "/" + it.key(), "unknown key \"" + it.key() + "\"");
     if (j.contains("objects") && !j["objects"].is_array()) throw AssetError(file, "/objects", "expected an array");
+    // A scene of nothing would run on showing nothing, never saying why.
+    if (!j.contains("objects") || j["objects"].empty()) throw AssetError(file, "/objects", "a scene needs at least one object");
     return j;
 }
 
@@ -87,6 +89,13 @@ AsyncOperation* SceneManager::UnloadSceneAsync(int index) {
     op->unload = true;
     ops_.push_back(std::move(op));
     return ops_.back().get();
+}
+
+void SceneManager::ReadScene(int index, World* world) {
+    std::string file;
+    const Json& j = SceneJson(index, file);
+    for (size_t i = 0; i < j["objects"].size(); ++i)
+        ReadNode(ExpandNode(j["objects"][i], file, "/objects/" + std::to_string(i)), file, world);
 }
 
 bool SceneManager::IsLoaded(int index) const {

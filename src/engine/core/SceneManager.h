@@ -43,6 +43,9 @@ public:
     AsyncOperation* LoadSceneAsync(int index, bool additive = true);
     AsyncOperation* UnloadSceneAsync(int index);
     bool IsLoaded(int index) const;
+    // Reads scene `index` and every field of its objects as loading it would, without making
+    // anything live; throws the AssetError a load would.
+    static void ReadScene(int index, World* world);
     // Raised after a scene's objects are live, with its settings object.
     Event<int, const Json&> sceneLoaded;
 

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Project.h"
@@ -33,18 +34,30 @@ void Annotate(Json& j, const std::string& file, const std::string& ptr) {
     j["$path"] = ptr;
 }
 
-Json Expand(const Json& node, const std::string& file, const std::string& ptr, std::vector<std::string>& stack);
-
-void ExpandChildrenInto(Json& out, const Json& children, const std::string& file, const std::string& ptr,
-                        std::vector<std::string>& stack) {
-    if (!children.is_array()) throw AssetError(file, ptr, "expected an array of nodes");
-    if (!out.contains("children")) out["children"] = Json::array();
-    for (size_t i = 0; i < children.size(); ++i)
-        out["children"].push_back(Expand(children[i], file, ptr + "/" + std::to_string(i), stack));
+// A key a patch sets keeps where it was written, so an error in it names the patching file and
+// an error in the keys it left alone still names the nested template's own file.
+void MarkOverride(Json& target, const std::string& key, const std::string& file, const std::string& ptr) {
+    if (key.empty() || key[0] == '$') return;
+    target["$over"][key] = Json::array({file, ptr + "/" + key});
 }
 
-Json* FindDescendant(Json& node, const std::string& path) {
+Json Expand(const Json& node, const std::string& file, const std::string& ptr, std::vector<std::string>& stack,
+            int depth);
+
+void ExpandChildrenInto(Json& out, const Json& children, const std::string& file, const std::string& ptr,
+                        std::vector<std::string>& stack, int depth) {
+    if (!children.is_array()) throw AssetError(file, ptr, "expected an array of nodes");
+    if (depth > Template::kMaxDepth)
+        throw AssetError(file, ptr, "objects nested deeper than " + std::to_string(Template::kMaxDepth) + " levels");
+    if (!out.contains("children")) out["children"] = Json::array();
+    for (size_t i = 0; i < children.size(); ++i)
+        out["children"].push_back(Expand(children[i], file, ptr + "/" + std::to_string(i), stack, depth));
+}
+
+// `deepest` is left at the last node the path reached, to say whose children lack the next name.
+Json* FindDescendant(Json& node, const std::string& path, int& levels, Json*& deepest) {
     Json* cur = &node;
+    levels = 0;
     size_t start = 0;
     while (start < path.size()) {
         size_t slash = path.find('/', start);
@@ -52,12 +65,14 @@ Json* FindDescendant(Json& node, const std::string& path) {
         Json* next = nullptr;
         if (cur->contains("children"))
             for (Json& c : (*cur)["children"])
-                if (c.value("name", std::string()) == part) {
+                if (c.is_object() && c.contains("name") && c["name"] == part) {
                     next = &c;
                     break;
                 }
+        deepest = cur;
         if (!next) return nullptr;
         cur = next;
+        ++levels;
         if (slash == std::string::npos) break;
         start = slash + 1;
     }
@@ -66,16 +81,21 @@ Json* FindDescendant(Json& node, const std::string& path) {
 
 // Applies the keys of `patch` (from `file` at `ptr`) over an expanded node.
 void ApplyPatch(Json& base, const Json& patch, const std::string& file, const std::string& ptr,
-                std::vector<std::string>& stack) {
+                std::vector<std::string>& stack, int depth) {
     CheckNodeKeys(patch, file, ptr);
     for (const char* k : {"name", "tag", "layer", "active"})
-        if (patch.contains(k)) base[k] = patch[k];
+        if (patch.contains(k)) {
+            base[k] = patch[k];
+            MarkOverride(base, k, file, ptr);
+        }
     if (patch.contains("transform")) {
         const Json& t = patch["transform"];
         if (!t.is_object()) throw AssetError(file, ptr + "/transform", "expected an object");
-        for (auto it = t.begin(); it != t.end(); ++it) base["transform"][it.key()] = it.value();
-        base["transform"]["$file"] = file;
-        base["transform"]["$path"] = ptr + "/transform";
+        for (auto it = t.begin(); it != t.end(); ++it) {
+            if (it.key().empty() || it.key()[0] == '$') continue;  // notes, and never our own marks
+            base["transform"][it.key()] = it.value();
+            MarkOverride(base["transform"], it.key(), file, ptr + "/transform");
+        }
     }
     if (patch.contains("components")) {
         const Json& comps = patch["components"];
@@ -93,30 +113,42 @@ void ApplyPatch(Json& base, const Json& patch, const std::string& file, const st
                     break;
                 }
             if (target) {
-                for (auto it = c.begin(); it != c.end(); ++it) (*target)[it.key()] = it.value();
+                for (auto it = c.begin(); it != c.end(); ++it) {
+                    if (it.key().empty() || it.key()[0] == '$') continue;
+                    (*target)[it.key()] = it.value();
+                    if (it.key() != "type") MarkOverride(*target, it.key(), file, cptr);
+                }
             } else {
                 base["components"].push_back(c);
                 target = &base["components"].back();
+                Annotate(*target, file, cptr);
             }
-            Annotate(*target, file, cptr);
         }
     }
-    if (patch.contains("children")) ExpandChildrenInto(base, patch["children"], file, ptr + "/children", stack);
+    if (patch.contains("children"))
+        ExpandChildrenInto(base, patch["children"], file, ptr + "/children", stack, depth + 1);
     if (patch.contains("overrides")) {
         const Json& o = patch["overrides"];
         if (!o.is_object()) throw AssetError(file, ptr + "/overrides", "expected an object of paths");
         for (auto it = o.begin(); it != o.end(); ++it) {
             std::string optr = ptr + "/overrides/" + it.key();
-            Json* target = FindDescendant(base, it.key());
-            if (!target) throw AssetError(file, optr, "no descendant \"" + it.key() + "\" to override");
+            int levels = 0;
+            Json* deepest = &base;
+            Json* target = FindDescendant(base, it.key(), levels, deepest);
+            if (!target)
+                throw AssetError(file, optr,
+                                 "no descendant \"" + it.key() + "\" to override (under " +
+                                     deepest->value("$file", std::string("?")) + " " +
+                                     deepest->value("$path", std::string()) + ")");
             if (it.value().contains("template"))
                 throw AssetError(file, optr + "/template", "an override cannot nest a template");
-            ApplyPatch(*target, it.value(), file, optr, stack);
+            ApplyPatch(*target, it.value(), file, optr, stack, depth + levels);
         }
     }
 }
 
-Json Expand(const Json& node, const std::string& file, const std::string& ptr, std::vector<std::string>& stack) {
+Json Expand(const Json& node, const std::string& file, const std::string& ptr, std::vector<std::string>& stack,
+            int depth) {
     CheckNodeKeys(node, file, ptr);
     if (node.contains("template")) {
         if (!node["template"].is_string()) throw AssetError(file, ptr + "/template", "expected a template path");
@@ -128,10 +160,13 @@ Json Expand(const Json& node, const std::string& file, const std::string& ptr, s
                 throw AssetError(file, ptr + "/template", "cycle of nested templates: " + chain + path);
             }
         if (!Assets::Exists(path)) throw AssetError(file, ptr + "/template", "no template \"" + path + "\"");
+        if (stack.size() >= Template::kMaxNesting)
+            throw AssetError(file, ptr + "/template",
+                             "templates nested more than " + std::to_string(Template::kMaxNesting) + " deep");
         stack.push_back(path);
-        Json base = Expand(Assets::LoadJson(path), Assets::FileOf(path), "", stack);
+        Json base = Expand(Assets::LoadJson(path), Assets::FileOf(path), "", stack, depth);
         stack.pop_back();
-        ApplyPatch(base, node, file, ptr, stack);
+        ApplyPatch(base, node, file, ptr, stack, depth);
         return base;
     }
     Json out = Json::object();
@@ -154,7 +189,7 @@ Json Expand(const Json& node, const std::string& file, const std::string& ptr, s
         }
     }
     Annotate(out, file, ptr);
-    if (node.contains("children")) ExpandChildrenInto(out, node["children"], file, ptr + "/children", stack);
+    if (node.contains("children")) ExpandChildrenInto(out, node["children"], file, ptr + "/children", stack, depth + 1);
     return out;
 }
 
@@ -162,34 +197,37 @@ struct Builder {
     World* world;
     std::vector<PendingRef> refs;
     GameObject* root = nullptr;
+    std::unordered_map<const GameObject*, std::string> fileOf;  // the file each object's node came from
 
     GameObject* Build(const Json& node, Transform* parent) {
         const std::string file = node.value("$file", std::string());
         const std::string ptr = node.value("$path", std::string());
+        if (node.contains("name") && !node["name"].is_string())
+            ReadContext{file, ptr, nullptr, nullptr}.Key(node, "name").Fail("expected a string");
         GameObject* go = world->CreateObject(node.value("name", std::string("GameObject")), parent);
         if (!root) root = go;
+        fileOf[go] = file;
         ReadContext ctx{file, ptr, go, &refs};
-        if (node.contains("name") && !node["name"].is_string()) ctx.At("name").Fail("expected a string");
         if (node.contains("tag")) {
-            if (!node["tag"].is_string()) ctx.At("tag").Fail("expected a string");
-            if (!Project::HasTag(node["tag"])) ctx.At("tag").Fail("unknown tag \"" + node["tag"].get<std::string>() + "\"");
+            if (!node["tag"].is_string()) ctx.Key(node, "tag").Fail("expected a string");
+            if (!Project::HasTag(node["tag"])) ctx.Key(node, "tag").Fail("unknown tag \"" + node["tag"].get<std::string>() + "\"");
             go->tag = node["tag"];
         }
         if (node.contains("layer")) {
             const Json& l = node["layer"];
             if (l.is_string()) {
                 int i = Project::LayerIndex(l);
-                if (i < 0) ctx.At("layer").Fail("unknown layer \"" + l.get<std::string>() + "\"");
+                if (i < 0) ctx.Key(node, "layer").Fail("unknown layer \"" + l.get<std::string>() + "\"");
                 go->layer = i;
             } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < Project::kLayerCount) {
                 go->layer = l;
             } else {
-                ctx.At("layer").Fail("expected a layer name or a number 0..31");
+                ctx.Key(node, "layer").Fail("expected a layer name or a number 0..31");
             }
         }
         ReadTransform(node["transform"], go->transform());
         if (node.contains("active")) {
-            if (!node["active"].is_boolean()) ctx.At("active").Fail("expected true or false");
+            if (!node["active"].is_boolean()) ctx.Key(node, "active").Fail("expected true or false");
             go->SetActive(node["active"].get<bool>());
         }
         for (const Json& c : node["components"]) {
@@ -199,11 +237,19 @@ struct Builder {
             if (!info || !info->create) cctx.At("type").Fail("unknown component \"" + type + "\"");
             Component* comp = go->AddComponent(info);
             if (c.contains("enabled")) {
-                if (!c["enabled"].is_boolean()) cctx.At("enabled").Fail("expected true or false");
+                if (!c["enabled"].is_boolean()) cctx.Key(c, "enabled").Fail("expected true or false");
                 comp->SetEnabled(c["enabled"].get<bool>());
             }
             Reflector r = Reflector::Reader(c, cctx);
-            comp->Reflect(r);
+            try {
+                comp->Reflect(r);
+            } catch (const AssetError&) {
+                throw;
+            } catch (const std::exception& e) {
+                // A component's own reading (a nested asset, a list it sizes) failed without
+                // knowing the file; name it here.
+                cctx.Fail(std::string("unreadable ") + type + ": " + e.what());
+            }
             r.CheckAllUsed({"type", "enabled"});
         }
         if (node.contains("children"))
@@ -218,20 +264,43 @@ struct Builder {
             if (k[0] == '$') continue;
             if (k == "position") {
                 Vector3 p;
-                FieldCodec<Vector3>::Read(it.value(), p, ctx.At(k));
+                FieldCodec<Vector3>::Read(it.value(), p, ctx.Key(t, k));
+                CheckRange(p, Range::World(), ctx.Key(t, k));
                 tr->SetLocalPosition(p);
             } else if (k == "rotation") {
                 Quaternion q;
-                FieldCodec<Quaternion>::Read(it.value(), q, ctx.At(k));
+                FieldCodec<Quaternion>::Read(it.value(), q, ctx.Key(t, k));
                 tr->SetLocalRotation(q);
             } else if (k == "scale") {
                 Vector3 s;
-                FieldCodec<Vector3>::Read(it.value(), s, ctx.At(k));
+                FieldCodec<Vector3>::Read(it.value(), s, ctx.Key(t, k));
+                CheckRange(s, Range::Scale(), ctx.Key(t, k));
                 tr->SetLocalScale(s);
             } else {
-                ctx.At(k).Fail("unknown field \"" + k + "\"");
+                ctx.Key(t, k).Fail("unknown field \"" + k + "\"");
             }
         }
+    }
+
+    // Which object of which file lacks the next name of a dangling path: the fault may lie in a
+    // nested template that lost a child, not in the reference.
+    std::string WhereItStops(Transform* from, const std::string& path) const {
+        Transform* cur = from;
+        size_t start = 0;
+        while (start <= path.size()) {
+            size_t slash = path.find('/', start);
+            std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            Transform* next = part.empty() || part == "." ? cur : part == ".." ? cur->parent() : cur->Find(part);
+            if (!next) {
+                auto f = fileOf.find(cur->gameObject());
+                return ": \"" + cur->gameObject()->name + "\" has no " + (part == ".." ? "parent" : "child \"" + part + "\"") +
+                       (f != fileOf.end() && !f->second.empty() ? " (made by " + f->second + ")" : "");
+            }
+            cur = next;
+            if (slash == std::string::npos) break;
+            start = slash + 1;
+        }
+        return "";
     }
 
     void Resolve() {
@@ -243,7 +312,7 @@ struct Builder {
                 path = path.substr(1);
             }
             Transform* t = from->Find(path);
-            if (!t) throw AssetError(r.file, r.jsonPath, "dangling reference \"" + r.path + "\"");
+            if (!t) throw AssetError(r.file, r.jsonPath, "dangling reference \"" + r.path + "\"" + WhereItStops(from, path));
             if (!r.assign(t->gameObject()))
                 throw AssetError(r.file, r.jsonPath, "\"" + r.path + "\" has no " + r.wants);
         }
@@ -254,7 +323,7 @@ struct Builder {
 
 Json ExpandNode(const Json& node, const std::string& file, const std::string& jsonPath) {
     std::vector<std::string> stack;
-    return Expand(node, file, jsonPath, stack);
+    return Expand(node, file, jsonPath, stack, 0);
 }
 
 const Template* Template::Load(const std::string& assetPath) {
@@ -263,8 +332,9 @@ const Template* Template::Load(const std::string& assetPath) {
     std::vector<std::string> stack{assetPath};
     auto t = std::make_unique<Template>();
     t->path = assetPath;
-    t->tree = Expand(Assets::LoadJson(assetPath), Assets::FileOf(assetPath), "", stack);
-    t->name_ = t->tree.value("name", assetPath.substr(assetPath.rfind('/') + 1));
+    t->tree = Expand(Assets::LoadJson(assetPath), Assets::FileOf(assetPath), "", stack, 0);
+    t->name_ = t->tree.contains("name") && t->tree["name"].is_string() ? t->tree["name"].get<std::string>()
+                                                                        : assetPath.substr(assetPath.rfind('/') + 1);
     const Template* raw = t.get();
     c[assetPath] = std::move(t);
     return raw;
@@ -280,16 +350,16 @@ void Template::ClearCache() { cache().clear(); }
 
 namespace {
 GameObject* Build(const Json& node, const std::string& file, Transform* parent, World* world, const Vector3* position,
-                  const Quaternion* rotation) {
+                  const Quaternion* rotation, bool wake = true) {
     if (!world) world = World::current();
     Json expanded;
     const Json* tree = &node;
     if (!node.contains("$file")) {
         std::vector<std::string> stack;
-        expanded = Expand(node, file, "", stack);
+        expanded = Expand(node, file, "", stack, 0);
         tree = &expanded;
     }
-    Builder b{world, {}, nullptr};
+    Builder b{world, {}, nullptr, {}};
     world->BeginBatch();
     try {
         b.Build(*tree, parent);
@@ -302,6 +372,12 @@ GameObject* Build(const Json& node, const std::string& file, Transform* parent, 
         if (b.root) world->DestroyImmediate(b.root);
         throw;
     }
+    if (!wake) {
+        // Never awoken, so freeing runs no component code.
+        world->EndBatch(nullptr);
+        world->DestroyImmediate(b.root);
+        return nullptr;
+    }
     world->EndBatch(b.root);
     return b.root;
 }
@@ -310,6 +386,12 @@ GameObject* Build(const Json& node, const std::string& file, Transform* parent, 
 GameObject* InstantiateNode(const Json& node, const std::string& file, Transform* parent, World* world) {
     return Build(node, file, parent, world, nullptr, nullptr);
 }
+
+void ReadNode(const Json& node, const std::string& file, World* world) {
+    Build(node, file, nullptr, world, nullptr, nullptr, false);
+}
+
+void ReadTemplate(const Template* t, World* world) { Build(t->tree, t->path, nullptr, world, nullptr, nullptr, false); }
 
 GameObject* Instantiate(const Template* t, Transform* parent, World* world) {
     return Build(t->tree, t->path, parent, world, nullptr, nullptr);

@@ -25,6 +25,11 @@ class World;
 
 class Template {
 public:
+    // Deepest object hierarchy an expanded template may have, and most templates nested inside
+    // one another. Authored content stays below 20 and 8; the builders recurse once per level.
+    static constexpr int kMaxDepth = 64;
+    static constexpr size_t kMaxNesting = 32;
+
     std::string path;  // asset path ("templates/Gate")
     Json tree;         // the node with every nested template expanded
 
@@ -46,6 +51,11 @@ private:
 // nothing behind) for an unknown component or field, a wrongly typed value or a dangling reference.
 GameObject* Instantiate(const Template* t, Transform* parent = nullptr, World* world = nullptr);
 GameObject* Instantiate(const Template* t, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+// Builds a template's (or a node's) objects and reads every authored field and reference as
+// Instantiate does, then drops them without waking anything: what Instantiate would refuse, these
+// refuse with the same AssetError. For checking content without a game around it.
+void ReadTemplate(const Template* t, World* world = nullptr);
+void ReadNode(const Json& node, const std::string& file, World* world = nullptr);
 // Expands a node's nested templates; `jsonPath` is where the node sits inside `file`.
 Json ExpandNode(const Json& node, const std::string& file, const std::string& jsonPath);
 // Builds one node (a scene's root entry, for instance). `file` names it in errors.

@@ -45,6 +45,8 @@ struct Gadget : Component {
     Transform* target = nullptr;
     const Template* spawn = nullptr;
     bool partnerSetBeforeAwake = false;
+    int size = 0;
+    std::vector<int> picks;
 
     void Awake() override { partnerSetBeforeAwake = partner != nullptr; }
     void Reflect(Reflector& r) override {
@@ -59,6 +61,8 @@ struct Gadget : Component {
         r("partner", partner);
         r("target", target);
         r("spawn", spawn);
+        r("size", size, Range::NonNegative());
+        r("picks", picks, Range::Between(0, 3));
     }
 };
 
@@ -147,12 +151,22 @@ struct BadCase {
     const char* file = "Bad.json";
 };
 
+// Where the 101st level opens: the 97th array inside "records".
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+const std::string kDeepPath = "/components/0/records" + Repeat("/0", 97);
+
 class TemplateErrorTest : public TemplateTest, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(TemplateErrorTest, RefusedWithFilePathAndProblem) {
     const BadCase& c = GetParam();
     Write("templates/Loop", R"({"name": "Loop", "children": [{"template": "templates/Bad"}]})");
     Write("templates/Plain", R"({"name": "Plain"})");
+    Write("templates/Holder", R"({"name": "Holder", "components": [{"type": "Gadget", "count": "bad"}],
+        "children": [{"name": "Ring"}]})");
     Write("templates/Bad", c.json);
     int before = world.objectCount();
     try {
@@ -189,13 +203,108 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"missing nested template", R"({"children": [{"template": "templates/Gone"}]})", "/children/0/template",
                 "no template"},
         BadCase{"bad override target", R"({"children": [{"template": "templates/Plain", "overrides": {"Nope": {}}}]})",
-                "/children/0/overrides/Nope", "no descendant"}),
+                "/children/0/overrides/Nope", "no descendant"},
+        // The override may be right and the nested template the one that lost a child: say both.
+        BadCase{"override target lost by the nested template",
+                R"({"children": [{"template": "templates/Plain", "overrides": {"Nope": {}}}]})",
+                "/children/0/overrides/Nope", "Plain.json"},
+        BadCase{"reference into a nested template that lacks the child",
+                R"({"components": [{"type": "Gadget", "target": "P/Ring"}], "children": [{"name": "P", "template": "templates/Plain"}]})",
+                "/components/0/target", "\"P\" has no child \"Ring\" (made by"},
+        BadCase{"an empty reference", R"({"components": [{"type": "Gadget", "partner": ""}]})", "/components/0/partner",
+                "an empty path"},
+        BadCase{"name not a string", R"({"name": 5})", "/name", "expected a string"},
+        BadCase{"a number no double holds", R"({"components": [{"type": "Gadget", "speed": 1e999}]})",
+                "/components/0/speed", "number overflow"},
+        BadCase{"a number no float holds", R"({"components": [{"type": "Gadget", "speed": 1e39}]})",
+                "/components/0/speed", "out of range"},
+        BadCase{"an integer no int holds", R"({"components": [{"type": "Gadget", "count": 3000000000}]})",
+                "/components/0/count", "out of range"},
+        BadCase{"an integer beyond int64", R"({"components": [{"type": "Gadget", "count": 18446744073709551615}]})",
+                "/components/0/count", "out of range"},
+        BadCase{"a vector coordinate of 1e30", R"({"components": [{"type": "Gadget", "offset": [0, 1e30, 0]}]})",
+                "/components/0/offset/1", "out of range"},
+        BadCase{"a position outside the world", R"({"transform": {"position": [0, 20000, 0]}})",
+                "/transform/position/1", "out of range"},
+        BadCase{"a scale of -1000000", R"({"transform": {"scale": [-1000000, 1, 1]}})", "/transform/scale/0",
+                "out of range"},
+        BadCase{"a negative size", R"({"components": [{"type": "Gadget", "size": -1}]})", "/components/0/size",
+                "out of range"},
+        BadCase{"a list entry out of range", R"({"components": [{"type": "Gadget", "picks": [0, 7]}]})",
+                "/components/0/picks/1", "from 0 to 3"},
+        BadCase{"nesting deeper than any file", R"({"components": [{"type": "Gadget", "records": )"
+                                                  "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                                                  "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}]})",
+                kDeepPath.c_str(),
+                "nested deeper than 100"},
+        // A patch names the file that wrote each key it set; the keys it left alone keep theirs.
+        BadCase{"a field the nesting file overrides", R"({"children": [{"template": "templates/Plain",
+                   "components": [{"type": "Gadget", "size": -5}]}]})",
+                "/children/0/components/0/size", "out of range"},
+        BadCase{"a field of the nested file a patch left alone", R"({"children": [{"template": "templates/Holder",
+                   "components": [{"type": "Gadget", "text": "fine"}], "transform": {"position": [0, 1, 0]}}]})",
+                "/components/0/count", "expected an integer", "Holder.json"},
+        BadCase{"a transform key the nesting file overrides", R"({"children": [{"template": "templates/Plain",
+                   "transform": {"scale": [1, 1e7, 1]}}]})",
+                "/children/0/transform/scale/1", "out of range"}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n)
             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
     });
+
+// Depth across files: each stays shallow, the hierarchy they make together does not.
+TEST_F(TemplateTest, AHierarchyTooDeepAcrossNestedTemplatesIsRefused) {
+    auto chain = [](int levels, const std::string& leaf) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += R"({"name": "n", "children": [)";
+            close += "]}";
+        }
+        return open + leaf + close;
+    };
+    Write("templates/Low", chain(40, R"({"name": "end"})"));
+    Write("templates/High", chain(40, R"({"template": "templates/Low"})"));
+    EXPECT_NO_THROW(Template::Load("templates/Low"));
+    try {
+        Template::Load("templates/High");
+        FAIL() << "an 80-deep hierarchy was accepted";
+    } catch (const AssetError& e) {
+        EXPECT_NE(e.problem.find("deeper than 64"), std::string::npos) << e.what();
+        EXPECT_NE(e.file.find("Low.json"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(TemplateTest, ListsThatMustHoldEntriesSayHowMany) {
+    struct Needy : Component {
+        std::vector<int> levels;
+        void Reflect(Reflector& r) override { r("levels", levels, Entries{1}); }
+    };
+    TypeRegistry::Register<Needy>("Needy");
+    for (const char* json : {R"({"components": [{"type": "Needy", "levels": []}]})", R"({"components": [{"type": "Needy"}]})"}) {
+        Write("templates/Needs", json);
+        try {
+            Instantiate(Template::Load("templates/Needs"), nullptr, &world);
+            FAIL() << json << " was accepted";
+        } catch (const AssetError& e) {
+            EXPECT_EQ(e.jsonPath, "/components/0/levels") << e.what();
+            EXPECT_NE(e.problem.find("needs at least 1 entry"), std::string::npos) << e.what();
+        }
+    }
+    Write("templates/Needs", R"({"components": [{"type": "Needy", "levels": [3]}]})");
+    EXPECT_NO_THROW(Instantiate(Template::Load("templates/Needs"), nullptr, &world));
+}
+
+// Reading a template builds and checks every field, wakes nothing and leaves nothing behind.
+TEST_F(TemplateTest, ReadingATemplateWakesNothingAndKeepsNothing) {
+    Write("templates/Good", R"({"name": "Good", "components": [{"type": "Gadget", "partner": "."}]})");
+    Write("templates/Bad", R"({"name": "Bad", "components": [{"type": "Gadget", "size": -1}]})");
+    const int before = world.objectCount();
+    EXPECT_NO_THROW(ReadTemplate(Template::Load("templates/Good"), &world));
+    EXPECT_THROW(ReadTemplate(Template::Load("templates/Bad"), &world), AssetError);
+    EXPECT_EQ(world.objectCount(), before);
+}
 
 TEST_F(TemplateTest, MalformedJsonNamesTheFile) {
     Write("templates/Broken", R"({"name": )");

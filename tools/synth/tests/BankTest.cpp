@@ -295,5 +295,16 @@ TEST_F(Bank, TheToolWritesTheSameBytesAsThisRun) {
     EXPECT_EQ(compared, wavs_->size() + 1);
 }
 
+// The build keeps the manifest in its own tree: --manifest puts it there and none beside the WAVs.
+TEST_F(Bank, TheManifestGoesWhereItIsAsked) {
+    const fs::path out = *dir_ / "elsewhere", manifest = *dir_ / "record" / "manifest.json";
+    const std::string cmd = std::string("\"") + BURROW_SYNTH_EXE + "\" \"" + out.string() + "\" --manifest \"" +
+                            manifest.string() + "\" > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    EXPECT_FALSE(fs::exists(out / "manifest.json"));
+    EXPECT_EQ(ReadAll(manifest), ReadAll(*dir_ / "manifest.json"));
+    EXPECT_TRUE(fs::exists(out / "Dig_loop.wav"));
+}
+
 }  // namespace
 }  // namespace burrow::synth

@@ -165,17 +165,42 @@ TEST(ContentValidator, LevelRecordsThatBuildNothingAreErrors) {
     for (json& o : scene["objects"]) find(o);
     ASSERT_NE(gm, nullptr);
     json& records = (*gm)["LevelsSectionInfos"];
+    // A record of no sections is refused where the game reads it, naming the field.
+    const json good = records;
     records[1]["SectionCount"] = 0;
+    a.Write("scenes/Game", scene);
+    std::vector<Finding> fs = Validate(a.root(), 50);
+    std::vector<std::string> errors = Lines(fs, Finding::Severity::Error);
+    EXPECT_TRUE(HasLine(errors, "scenes/Game.json: /objects/0/children/1/components/0/LevelsSectionInfos/1/SectionCount",
+                        "out of range"))
+        << Joined(errors);
+
+    records = good;
     records.push_back({{"StartFromLevel", records[1]["StartFromLevel"]}, {"SectionCount", 2}, {"difficultyState", "Easy"}});
     const std::string last = "GameManager.LevelsSectionInfos[" + std::to_string(records.size() - 1) + "]";
     a.Write("scenes/Game", scene);
-
-    std::vector<Finding> fs = Validate(a.root(), 50);
-    std::vector<std::string> errors = Lines(fs, Finding::Severity::Error);
+    fs = Validate(a.root(), 50);
     std::vector<std::string> warnings = Lines(fs, Finding::Severity::Warning);
-    EXPECT_TRUE(HasLine(errors, "GameManager.LevelsSectionInfos[1].SectionCount", "at least one section")) << Joined(errors);
     // A second record at the same level is never the nearest.
     EXPECT_TRUE(HasLine(warnings, last, "never chosen")) << Joined(warnings);
+}
+
+// Files no level reaches are still read the way the game would read them.
+TEST(ContentValidator, FilesNoSceneReachesAreReadByTheirKind) {
+    AssetCopy a;
+    a.Write("materials/Orphan", {{"shader", "Lit"}, {"color", "#ZZZZZZ"}});
+    fs::create_directories(a.root() + "/notes");
+    a.Write("notes/Plan", {{"todo", 1}});
+    json q = json::parse(std::ifstream(a.root() + "/resources/QuaysideSettings.json"));
+    q["mediationSdkKey"] = 7;
+    a.Write("resources/QuaysideSettings", q);
+
+    std::vector<Finding> fs = Validate(a.root());
+    std::vector<std::string> errors = Lines(fs, Finding::Severity::Error);
+    std::vector<std::string> warnings = Lines(fs, Finding::Severity::Warning);
+    EXPECT_TRUE(HasLine(errors, "materials/Orphan.json: /color", "colour")) << Joined(errors);
+    EXPECT_TRUE(HasLine(errors, "resources/QuaysideSettings.json: /mediationSdkKey", "expected a string")) << Joined(errors);
+    EXPECT_TRUE(HasLine(warnings, "notes/Plan.json", "nothing in the game reads this file")) << Joined(warnings);
 }
 
 TEST(ContentValidator, LevelBuildsGoThroughTheRunner) {
