@@ -6,6 +6,8 @@
 #include "economy/ItemsManager.h"
 #include "economy/KeyUI.h"
 #include "economy/KeysUIHandler.h"
+#include "economy/ShopCase.h"
+#include "economy/ShopManager.h"
 #include "economy/UpgradesShop.h"
 #include "economy/UpgradesShopManager.h"
 #include "engine/core/TypeRegistry.h"
@@ -21,6 +23,8 @@ void RegisterEconomyComponents() {
     TypeRegistry::Register<InGameItemsManager>("InGameItemsManager", 200);
     TypeRegistry::Register<ItemsManager>("ItemsManager", 200);
     TypeRegistry::Register<CharacterSkinHandler>("CharacterSkinHandler", 200);
+    TypeRegistry::Register<ShopManager>("ShopManager", 200);
+    TypeRegistry::Register<ShopCase>("ShopCase", 200);
     TypeRegistry::Register<KeyUI>("KeyUI", 200);
     TypeRegistry::Register<KeysUIHandler>("KeysUIHandler", 200);
     // The pickups are level elements; they are registered here with the wallet and keys they feed.

@@ -54,6 +54,12 @@ public:
     Button* restartButton = nullptr;
     Button* inGameRestartButton = nullptr;  // a corner of the in-game screen: start this level again
     Button* continueButton = nullptr;
+    GameObject* shop_Panel = nullptr;      // the skin shop, opened from the start panel
+    GameObject* settings_Panel = nullptr;  // sound and vibration switches
+    Button* shopButton = nullptr;
+    Button* settingsButton = nullptr;
+    Button* shopCloseButton = nullptr;
+    Button* settingsCloseButton = nullptr;
     std::string playerName = "Player";
 
     int lastCount = 0;
@@ -84,6 +90,11 @@ public:
     // During play only: a won level stays won, a lost one has the failed panel's own restart.
     void _InGameRestartButton();
     void _ContinueButton();
+    // The start panel's screens: each covers the start panel and goes back to it.
+    void ShowShop();
+    void ShowSettings();
+    void _CloseShop();
+    void _CloseSettings();
 
     // Whether a level's end screen is up (for the runner).
     bool EndScreenShown() const;
