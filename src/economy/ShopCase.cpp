@@ -114,7 +114,6 @@ float ShopCase::setUnlockPersentage(int levelIndex) {
 void ShopCase::Unlocked() {
     if (!item) return;
     locked = false;
-    Interactable(case_Button, true);
     Show(case_Unlock, false);
     perch = true;
     if (ItemsManager* m = ItemsManager::Instance)
@@ -122,6 +121,8 @@ void ShopCase::Unlocked() {
             if (shoped != -1) perch = shoped != 1;
         });
     if (item->Free) perch = false;
+    // Selecting stays closed while the item is for sale, or it could be worn without paying.
+    Interactable(case_Button, !perch);
     Show(case_ShopPanel, perch);
     if (ItemsManager::Instance) ItemsManager::Instance->SetItemState(item->ID, false, !perch);
 }
