@@ -58,10 +58,13 @@ void MeshImage::SetParts(const std::vector<Part>& parts) {
         const bool mirrored = glm::determinant(glm::mat3(part.model)) < 0.0f;
         for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
             Vector3 v[3];
+            Color vertexColor(0);
             for (int k = 0; k < 3; ++k) {
-                const Vector3& p = m.vertices[static_cast<size_t>(m.triangles[t + static_cast<size_t>(k)])];
-                v[k] = view(Vector3(part.model * Vector4(p, 1.0f)));
+                const size_t index = static_cast<size_t>(m.triangles[t + static_cast<size_t>(k)]);
+                v[k] = view(Vector3(part.model * Vector4(m.vertices[index], 1.0f)));
+                vertexColor += index < m.colors.size() ? m.colors[index] : Color(1, 1, 1, 1);
             }
+            vertexColor /= 3.0f;
             Vector3 n = glm::cross(v[1] - v[0], v[2] - v[0]);
             if (mirrored) n = -n;
             if (n.z <= 0.0f || glm::length(n) < 1e-12f) continue;  // faces away
@@ -73,7 +76,8 @@ void MeshImage::SetParts(const std::vector<Part>& parts) {
                 lo = glm::min(lo, tri.p[k]);
                 hi = glm::max(hi, tri.p[k]);
             }
-            tri.color = Color(Vector3(part.color) * light, part.color.a);
+            const Color base = part.color * vertexColor;
+            tri.color = Color(Vector3(base) * light, base.a);
             tri.depth = (v[0].z + v[1].z + v[2].z) / 3.0f;
             triangles_.push_back(tri);
         }
