@@ -25,11 +25,15 @@ int main(int argc, char** argv) {
     cli.add_option("--input", o.input, "scripted fingers, JSON lines")->check(CLI::ExistingFile);
     cli.add_flag("--autoplay", o.autoplay, "the route bot digs the level's routes");
     cli.add_option("--levels", o.levels, "play K levels in a row")->check(CLI::PositiveNumber);
-    cli.add_option("--trace", o.trace, "game events as JSON lines (- for standard output)");
+    cli.add_option("--trace", o.trace,
+                   "game events as JSON lines (- for standard output); \"panel\" names each screen shown: start, "
+                   "ingame, boss, completed, failed, rewardcards, boxes, shop, settings");
     cli.add_option("--settings", o.settings, "the settings database to use");
     std::vector<std::string> shots;
     cli.add_option("--screenshot", shots, "FRAME:FILE, render that frame to a PNG (repeatable)");
-    cli.add_option("--dump", o.dump, "at exit, the field's contours and the characters' positions as JSON");
+    cli.add_option("--dump", o.dump,
+                   "at exit, the field's contours, the characters' positions and every visible button and switch "
+                   "(\"ui\": name, path, rect in screen pixels, interactable) as JSON");
     cli.add_flag("--timings", o.timings, "add wall-clock timings to frame_stats");
     cli.add_option("--sections", burrow::LevelGenerator::playSections,
                    "build every level from these section parts, in order (resources/SectionPartsEasy/E01 ...)")

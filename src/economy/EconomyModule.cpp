@@ -11,6 +11,8 @@
 #include "economy/KeysUIHandler.h"
 #include "economy/MysterioBoxesHandler.h"
 #include "economy/RewardCard.h"
+#include "economy/ShopCase.h"
+#include "economy/ShopManager.h"
 #include "economy/UpgradesShop.h"
 #include "economy/UpgradesShopManager.h"
 #include "engine/core/TypeRegistry.h"
@@ -26,6 +28,8 @@ void RegisterEconomyComponents() {
     TypeRegistry::Register<InGameItemsManager>("InGameItemsManager", 200);
     TypeRegistry::Register<ItemsManager>("ItemsManager", 200);
     TypeRegistry::Register<CharacterSkinHandler>("CharacterSkinHandler", 200);
+    TypeRegistry::Register<ShopManager>("ShopManager", 200);
+    TypeRegistry::Register<ShopCase>("ShopCase", 200);
     TypeRegistry::Register<KeyUI>("KeyUI", 200);
     TypeRegistry::Register<KeysUIHandler>("KeysUIHandler", 200);
     TypeRegistry::Register<ElementProgression>("ElementProgression", 200);

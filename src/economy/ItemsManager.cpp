@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <set>
 
+#include "economy/CharacterSkinHandler.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/core/World.h"
 #include "engine/settings/Settings.h"
+#include "engine/ui/MeshImage.h"
 
 namespace burrow {
 
@@ -108,6 +112,31 @@ Item* ItemsManager::FindItem(int ID) const {
     return nullptr;
 }
 
+bool ItemsManager::DrawIcon(const Item& item, MeshImage* image) {
+    if (!image || !iconModel) return false;
+    if (!iconCopy_) {
+        World* world = gameObject->world();
+        iconHolder_ = world->CreateObject("IconModel", transform);
+        iconHolder_->SetActive(false);
+        iconCopy_ = burrow::Instantiate(iconModel, iconHolder_->transform(), world);
+    }
+    const std::vector<Item*>& items = getItemsLayer(item.Layer);
+    int index = -1;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i]->ID == item.ID) index = static_cast<int>(i);
+    if (auto* handler = iconCopy_->GetComponent<CharacterSkinHandler>()) {
+        SkinPairs pairs;
+        for (int layer : Layers()) pairs.emplace_back(layer, layer == item.Layer ? index : -1);
+        handler->OnRequestRecieved(pairs);
+    }
+    image->yaw = item.ItemImage.yaw;
+    image->pitch = item.ItemImage.pitch;
+    image->up = iconUp;
+    image->front = iconFront;
+    image->Capture(iconCopy_);
+    return image->triangleCount() > 0;
+}
+
 bool ItemsManager::IsLosedElement(int ID) {
     const std::string list = Settings::GetString(LOSED_ELEMENT_Key, "");
     const std::string id = std::to_string(ID);
@@ -129,6 +158,8 @@ void ItemsManager::Reflect(Reflector& r) {
     Component::Reflect(r);
     r("ShopItems", ShopItems);
     r("iconModel", iconModel);
+    r("iconUp", iconUp);
+    r("iconFront", iconFront);
 }
 
 }  // namespace burrow

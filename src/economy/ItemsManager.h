@@ -19,9 +19,12 @@
 #include "economy/Item.h"
 #include "engine/core/Component.h"
 #include "engine/core/Delegate.h"
+#include "engine/math/Types.h"
 
 namespace burrow {
 
+class GameObject;
+class MeshImage;
 class Template;
 
 // (layer, index within the layer) of every layer's selection.
@@ -41,6 +44,8 @@ public:
     std::vector<std::shared_ptr<Item>> ShopItems;  // authored; null slots allowed
     // A guy model wearing nothing but its defaults; icons are drawn from a copy of it.
     const Template* iconModel = nullptr;
+    Vector3 iconUp{0, 1, 0};      // the icon model's up and front, in its own space
+    Vector3 iconFront{0, 0, -1};
 
     // Layer -> the layer's items (insertion order of the layers kept).
     std::vector<std::pair<int, std::vector<Item*>>> preperedItems;
@@ -70,6 +75,10 @@ public:
     // The item with this ID, or null.
     Item* FindItem(int ID) const;
 
+    // Draws the item's icon into `image`: the icon model wearing the item (and the defaults of
+    // every other layer), seen as the item's ItemImage asks. False without an icon model.
+    bool DrawIcon(const Item& item, MeshImage* image);
+
     // Whether "LosedElement" lists the ID.
     static bool IsLosedElement(int ID);
     // Adds the ID to "LosedElement" unless it is there already.
@@ -82,6 +91,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void Reflect(Reflector& r) override;
+
+private:
+    GameObject* iconHolder_ = nullptr;  // inactive: the model below it is never drawn nor run
+    GameObject* iconCopy_ = nullptr;
 };
 
 }  // namespace burrow

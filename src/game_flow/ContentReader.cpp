@@ -1,5 +1,6 @@
 #include "game_flow/ContentReader.h"
 
+#include "economy/Item.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Project.h"
 #include "engine/core/SceneManager.h"
@@ -30,6 +31,10 @@ bool ReadAuthoredFile(const std::string& assetPath, World* world) {
     }
     if (Under(assetPath, "materials/")) {
         Material::FromJson(Assets::LoadJson(assetPath), ReadContext{Assets::FileOf(assetPath), "", nullptr, nullptr});
+        return true;
+    }
+    if (Under(assetPath, "items/")) {
+        Item::Load(assetPath);
         return true;
     }
     if (Under(assetPath, "biomes/")) {

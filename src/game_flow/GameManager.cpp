@@ -12,6 +12,7 @@
 #include "engine/input/Touch.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/settings/Settings.h"
+#include "feedback/HapticController.h"
 #include "feedback/Haptics.h"
 #include "feedback/SoundManager.h"
 #include "field/Player.h"
@@ -38,6 +39,7 @@ float GameManager::timeVibrate = 0.0f;
 namespace {
 void Pulse(HapticKind kind) {
     if (GameManager::timeVibrate < 0.2f) return;
+    if (!HapticController::IsEnable()) return;  // switched off in the settings
     GameManager::timeVibrate = 0.0f;
     Haptics::Play(kind);
 }

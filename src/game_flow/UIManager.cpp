@@ -51,6 +51,10 @@ void UIManager::OnEnable() {
     if (nextButton) nextButton->onClick.Add(this, &UIManager::_NextButton);
     for (Button* b : continueButtons)
         if (b) b->onClick.Add(this, &UIManager::_ContinueButton);
+    if (shopButton) shopButton->onClick.Add(this, &UIManager::ShowShop);
+    if (settingsButton) settingsButton->onClick.Add(this, &UIManager::ShowSettings);
+    if (shopCloseButton) shopCloseButton->onClick.Add(this, &UIManager::_CloseShop);
+    if (settingsCloseButton) settingsCloseButton->onClick.Add(this, &UIManager::_CloseSettings);
 }
 
 void UIManager::OnDisable() {
@@ -60,6 +64,10 @@ void UIManager::OnDisable() {
     if (nextButton) nextButton->onClick.Remove(this, &UIManager::_NextButton);
     for (Button* b : continueButtons)
         if (b) b->onClick.Remove(this, &UIManager::_ContinueButton);
+    if (shopButton) shopButton->onClick.Remove(this, &UIManager::ShowShop);
+    if (settingsButton) settingsButton->onClick.Remove(this, &UIManager::ShowSettings);
+    if (shopCloseButton) shopCloseButton->onClick.Remove(this, &UIManager::_CloseShop);
+    if (settingsCloseButton) settingsCloseButton->onClick.Remove(this, &UIManager::_CloseSettings);
 }
 
 void UIManager::OnDestroy() {
@@ -79,6 +87,8 @@ void UIManager::HideAll() {
     Show(fail_Panel, false);
     Show(InGame_Panel, false);
     Show(boss_Panel, false);
+    Show(shop_Panel, false);
+    Show(settings_Panel, false);
     if (t_GuysCount && t_GuysCount->transform->parent()) Show(t_GuysCount->transform->parent()->gameObject(), false);
 }
 
@@ -86,6 +96,28 @@ void UIManager::ShowStart() {
     Show(start_Panel, true);
     Show(Upgrades_Panel, GameManager::_levelIndex() > 0);
     Panel("start");
+}
+
+void UIManager::ShowShop() {
+    Show(start_Panel, false);
+    Show(shop_Panel, true);
+    Panel("shop");
+}
+
+void UIManager::ShowSettings() {
+    Show(start_Panel, false);
+    Show(settings_Panel, true);
+    Panel("settings");
+}
+
+void UIManager::_CloseShop() {
+    Show(shop_Panel, false);
+    ShowStart();
+}
+
+void UIManager::_CloseSettings() {
+    Show(settings_Panel, false);
+    ShowStart();
 }
 
 void UIManager::ShowInGame() {
@@ -272,6 +304,12 @@ void UIManager::Reflect(Reflector& r) {
     r("inGameRestartButton", inGameRestartButton);
     r("nextButton", nextButton);
     r("continueButtons", continueButtons);
+    r("shop_Panel", shop_Panel);
+    r("settings_Panel", settings_Panel);
+    r("shopButton", shopButton);
+    r("settingsButton", settingsButton);
+    r("shopCloseButton", shopCloseButton);
+    r("settingsCloseButton", settingsCloseButton);
     r("playerName", playerName);
 }
 

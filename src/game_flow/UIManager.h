@@ -61,6 +61,12 @@ public:
     Button* nextButton = nullptr;
     // The reward step's continue controls (cards and boxes): on to the next level.
     std::vector<Button*> continueButtons;
+    GameObject* shop_Panel = nullptr;      // the skin shop, opened from the start panel
+    GameObject* settings_Panel = nullptr;  // sound and vibration switches
+    Button* shopButton = nullptr;
+    Button* settingsButton = nullptr;
+    Button* shopCloseButton = nullptr;
+    Button* settingsCloseButton = nullptr;
     std::string playerName = "Player";
 
     int lastCount = 0;
@@ -93,6 +99,11 @@ public:
     void _ContinueButton();
     // The main page's next button: the reward step, an interstitial allowed unless the gear paid.
     void _NextButton();
+    // The start panel's screens: each covers the start panel and goes back to it.
+    void ShowShop();
+    void ShowSettings();
+    void _CloseShop();
+    void _CloseSettings();
 
     // Whether a level's end screen is up (for the runner).
     bool EndScreenShown() const;

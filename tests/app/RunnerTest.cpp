@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -616,3 +617,58 @@ INSTANTIATE_TEST_SUITE_P(
                       CompletedPath{"GearBoxesClosed", true, true, "closed", false},
                       CompletedPath{"NoGearBoxesWatched", false, true, "succeeded", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A player opens the shop from the start panel, pages to the hats, buys the cap (which selects
+// it), goes back and plays; the next launch finds the cap stored and every guy wearing it.
+TEST_F(RunnerTest, ABoughtSkinIsSelectedStoredAndWornAfterARelaunch) {
+    fs::path db = dir_ / "s.db";
+    {
+        std::string message;
+        auto store = burrow::SettingsStore::Open(db.string(), message);
+        ASSERT_TRUE(message.empty()) << message;
+        store->SetInt("Coins", 500);
+    }
+    // Taps at the centres the dump gives at 540x960: SKINS, the HATS tab, the cap's price, BACK.
+    const int taps[][3] = {{200, 475, 310}, {230, 375, 200}, {320, 270, 399}, {350, 270, 885}};
+    std::ofstream in(dir_ / "shop.jsonl");
+    for (const auto& t : taps)
+        in << R"({"frame": )" << t[0] << R"(, "finger": "down", "x": )" << t[1] << R"(, "y": )" << t[2] << "}\n"
+           << R"({"frame": )" << t[0] + 3 << R"(, "finger": "up"})" << "\n";
+    in.close();
+    Result r = RunBurrow("--headless --size 540x960 --frames 400 --settings " + db.string() + " --input " +
+                         (dir_ / "shop.jsonl").string() + " --dump " + (dir_ / "d.json").string() + " --trace -");
+    ASSERT_EQ(r.status, 0);
+    std::vector<std::string> panels;
+    int balance = -1;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        nlohmann::json e = nlohmann::json::parse(line);
+        if (e["event"] == "panel") panels.push_back(e["name"]);
+        if (e["event"] == "balance") balance = e["value"];
+    }
+    EXPECT_EQ(panels, (std::vector<std::string>{"start", "shop", "start"}));
+    EXPECT_EQ(balance, 350) << "the cap costs 150";
+    nlohmann::json dump = nlohmann::json::parse(ReadFile(dir_ / "d.json"));
+    std::vector<std::string> buttons;
+    for (const auto& b : dump["ui"]) buttons.push_back(b["name"]);
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), "Shop_Button"), buttons.end()) << dump["ui"].dump();
+
+    {
+        std::string message;
+        auto store = burrow::SettingsStore::Open(db.string(), message);
+        EXPECT_EQ(store->GetInt("SHOPED_Items14863", -1), 1);
+        EXPECT_EQ(store->GetInt("SELECTED_Item_1", -1), 1);
+    }
+    // Relaunch: each guy's skin handler shows hat 1 as it starts.
+    Result again = RunBurrow("--headless --size 540x960 --frames 240 --settings " + db.string() + " --trace -");
+    ASSERT_EQ(again.status, 0);
+    int shown = 0, guys = 0;
+    std::istringstream relaunch(again.out);
+    for (std::string line; std::getline(relaunch, line);) {
+        nlohmann::json e = nlohmann::json::parse(line);
+        if (e["event"] == "log" && e["text"] == "1 : 1") ++shown;
+        if (e["event"] == "guys") guys = e["count"];
+    }
+    EXPECT_GT(guys, 0);
+    EXPECT_EQ(shown, guys) << "every guy of the start crowd wears the cap";
+}

@@ -1,8 +1,13 @@
 #include "GameFlowFixture.h"
 #include "TempAssets.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderModule.h"
+#include "engine/tween/TweenModule.h"
+#include "engine/ui/UIModule.h"
 #include "game_flow/EntitiesSkins.h"
 #include "game_flow/EnvironmentThemes.h"
 #include "game_flow/GameBiomesManager.h"
@@ -182,6 +187,34 @@ TEST_F(BiomesTest, BiomeFilesAreReadAndABrokenOneIsNamed) {
     go->SetActive(true);
     ASSERT_EQ(m->biomes.size(), 1u);
     EXPECT_EQ(m->biomes[0].name, "Good");
+}
+
+// The shipped enemy wears a helmet whose mesh is the biome's: a pooled enemy taken in a later
+// level's biome changes it as it is enabled.
+TEST_F(BiomesTest, TheEnemysHelmetFollowsTheBiome) {
+    RegisterPhysicsComponents();
+    RegisterRenderComponents();
+    RegisterUIComponents();
+    RegisterAudioComponents();
+    RegisterTweenComponents();
+    RegisterGameComponents();
+    GameObject* enemy = Instantiate(Template::Load("templates/Enemy"));
+    Transform* helmet = enemy->transform()->Find("Body/Shrink/Model/Hips/Head/BiomeHelmet");
+    ASSERT_TRUE(helmet);
+    auto* skins = helmet->gameObject()->GetComponent<EntitiesSkins>();
+    ASSERT_TRUE(skins);
+    ASSERT_EQ(skins->SkinsMesh.size(), Assets::List("biomes").size()) << "one mesh per shipped biome";
+    auto* mf = helmet->gameObject()->GetComponent<MeshFilter>();
+    for (int level : {0, 5, 10, 15, 20}) {
+        enemy->SetActive(false);
+        Settings::SetInt("LevelIndex", level);
+        enemy->SetActive(true);
+        EXPECT_EQ(mf->sharedMesh(), skins->SkinsMesh[static_cast<size_t>(GameBiomesManager::GetIndex())]) << level;
+    }
+    Settings::SetInt("LevelIndex", 5);
+    enemy->SetActive(false);
+    enemy->SetActive(true);
+    EXPECT_NE(mf->sharedMesh(), skins->SkinsMesh[0]);
 }
 
 }  // namespace

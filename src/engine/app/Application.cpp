@@ -28,9 +28,11 @@
 #include "engine/settings/Settings.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenModule.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UIModule.h"
 
 namespace burrow {
@@ -446,9 +448,15 @@ void Application::WriteDump() {
     RunnerHooks::dump(d);
     // Every button a finger could see, so a script can tap one by name.
     d["ui"] = TraceFields::array();
-    for (Button* b : s_->world->FindObjectsOfType<Button>()) {
+    std::vector<Selectable*> taps;
+    for (Button* b : s_->world->FindObjectsOfType<Button>()) taps.push_back(b);
+    for (Toggle* t : s_->world->FindObjectsOfType<Toggle>()) taps.push_back(t);  // switches
+    for (Selectable* b : taps) {
         if (CanvasGroup::AlphaAt(b->transform) <= 0.0f) continue;
         const Rect r = b->GetComponent<RectTransform>() ? b->GetComponent<RectTransform>()->GetWorldRect() : Rect{};
+        // Off the screen (a page of a paging view not shown) is not visible.
+        if (r.xMax() <= 0.0f || r.yMax() <= 0.0f || r.x >= float(Renderer::ScreenWidth()) || r.y >= float(Renderer::ScreenHeight()))
+            continue;
         auto px = [](float v) { return std::round(double(v) * 10.0) / 10.0; };
         std::string path = b->gameObject->name;
         for (const Transform* t = b->transform->parent(); t && t->parent(); t = t->parent()) path = t->gameObject()->name + "/" + path;

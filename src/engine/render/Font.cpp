@@ -37,6 +37,8 @@ constexpr CodeRange kRanges[] = {
     {0x2190, 4},  // arrows
     {0x21BB, 1},  // clockwise open circle arrow (restart)
     {0x2605, 2},  // stars
+    {0x2699, 1},  // gear (settings)
+    {0x2713, 1},  // check mark
 };
 
 // Never destroyed: the shared faces are statics that may outlive any other static at exit.

@@ -168,12 +168,62 @@ std::vector<std::string> Mesh::Names() {
     return out;
 }
 
+namespace {
+// A small shape made of built-in ones, each placed, sized and coloured (vertex colours), so a
+// many-part prop draws as one mesh of one object. Equal definitions share one mesh.
+std::shared_ptr<Mesh> CompoundMesh(const Json& j, const ReadContext& c) {
+    static std::map<std::string, std::shared_ptr<Mesh>> interned;
+    const std::string key = j.dump();
+    if (auto it = interned.find(key); it != interned.end()) return it->second;
+    auto parts = j.find("parts");
+    if (parts == j.end() || !parts->is_array() || parts->empty()) c.Fail("a compound mesh needs a non-empty \"parts\" array");
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "parts" && it.key() != "name") c.At(it.key()).Fail("unknown field \"" + it.key() + "\"");
+    auto out = std::make_shared<Mesh>(j.value("name", std::string("Compound")));
+    for (size_t i = 0; i < parts->size(); ++i) {
+        const Json& p = (*parts)[i];
+        ReadContext pc = c.At("parts").At(i);
+        if (!p.is_object()) pc.Fail("expected a part object");
+        std::shared_ptr<Mesh> shape;
+        Vector3 position(0), scale(1);
+        Quaternion rotation(1, 0, 0, 0);
+        Color color(1, 1, 1, 1);
+        Reflector r = Reflector::Reader(p, pc);
+        r("mesh", shape);
+        r("position", position);
+        r("rotation", rotation);
+        r("scale", scale);
+        r("color", color);
+        r.CheckAllUsed({});
+        if (!shape) pc.Fail("a part needs a \"mesh\"");
+        if (shape->vertexCount() + out->vertexCount() > 65535) pc.Fail("too many vertices for one mesh");
+        const Matrix4x4 m = glm::translate(Matrix4x4(1.0f), position) * glm::mat4_cast(rotation) *
+                            glm::scale(Matrix4x4(1.0f), scale);
+        const int base = out->vertexCount();
+        for (int v = 0; v < shape->vertexCount(); ++v) {
+            out->vertices.push_back(Vector3(m * Vector4(shape->vertices[static_cast<size_t>(v)], 1.0f)));
+            out->uv.push_back(static_cast<size_t>(v) < shape->uv.size() ? shape->uv[static_cast<size_t>(v)] : Vector2(0));
+            out->colors.push_back(color);
+        }
+        for (int t : shape->triangles) out->triangles.push_back(base + t);
+    }
+    out->RecalculateNormals();
+    out->MarkDirty();
+    interned[key] = out;
+    return out;
+}
+}  // namespace
+
 void FieldCodec<std::shared_ptr<Mesh>>::Read(const Json& j, std::shared_ptr<Mesh>& v, const ReadContext& c) {
     if (j.is_null()) {
         v = nullptr;
         return;
     }
-    if (!j.is_string()) c.Fail("expected a mesh name");
+    if (j.is_object()) {
+        v = CompoundMesh(j, c);
+        return;
+    }
+    if (!j.is_string()) c.Fail("expected a mesh name or {\"parts\": [...]}");
     std::shared_ptr<Mesh> m = Mesh::Named(j.get<std::string>());
     if (!m) {
         std::string known;

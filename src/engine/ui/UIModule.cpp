@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/MeshImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -20,6 +21,7 @@ void RegisterUIComponents() {
     TypeRegistry::Register<Canvas>("Canvas");
     TypeRegistry::Register<CanvasGroup>("CanvasGroup");
     TypeRegistry::Register<Image>("Image");
+    TypeRegistry::Register<MeshImage>("MeshImage");
     TypeRegistry::Register<Text>("Text");
     TypeRegistry::Register<Button>("Button");
     TypeRegistry::Register<Toggle>("Toggle");

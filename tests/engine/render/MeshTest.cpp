@@ -126,5 +126,45 @@ TEST(MeshTest, TemplatesNameMeshesAndUnknownNamesAreRefused) {
     }
 }
 
+
+TEST(MeshTest, CompoundMeshPlacesSizesAndColoursItsPartsAndRefusesBadOnes) {
+    ReadContext ctx{"templates/Hat.json", "/components/0/mesh", nullptr, nullptr};
+    const Json hat = Json::parse(R"({"name": "Hat", "parts": [
+        {"mesh": "Cube", "position": [0, 0, 2], "scale": [2, 2, 2], "color": "#FF0000"},
+        {"mesh": "Cylinder", "rotation": [90, 0, 0], "color": [0, 0, 1]}]})");
+    std::shared_ptr<Mesh> m, again;
+    FieldCodec<std::shared_ptr<Mesh>>::Read(hat, m, ctx);
+    FieldCodec<std::shared_ptr<Mesh>>::Read(hat, again, ctx);
+    ASSERT_TRUE(m && m->IsValid());
+    EXPECT_EQ(m, again) << "equal definitions share one mesh";
+    const int cube = Mesh::Cube()->vertexCount();
+    EXPECT_EQ(m->vertexCount(), cube + Mesh::Cylinder()->vertexCount());
+    ASSERT_EQ(m->colors.size(), m->vertices.size());
+    EXPECT_EQ(m->colors[0], Color(1, 0, 0, 1));
+    EXPECT_EQ(m->colors[static_cast<size_t>(cube)], Color(0, 0, 1, 1));
+    // The cube is 2 wide around z = 2; the cylinder, turned from y to z, 2 high around 0.
+    EXPECT_NEAR(m->bounds().max().z, 3.0f, 1e-5f);
+    EXPECT_NEAR(m->bounds().min().z, -1.0f, 1e-5f);
+    EXPECT_NEAR(m->bounds().max().x, 1.0f, 1e-5f);
+
+    struct Bad {
+        const char* json;
+        const char* path;
+    };
+    const Bad bad[] = {{R"({"parts": []})", "/components/0/mesh"},
+                       {R"({"parts": [{"mesh": "Cuber"}]})", "/components/0/mesh/parts/0/mesh"},
+                       {R"({"parts": [{"position": [0, 0, 0]}]})", "/components/0/mesh/parts/0"},
+                       {R"({"parts": [{"mesh": "Cube", "colour": "#FFFFFF"}]})", "/components/0/mesh/parts/0/colour"},
+                       {R"({"parts": [{"mesh": "Cube"}], "size": 2})", "/components/0/mesh/size"}};
+    for (const Bad& b : bad) {
+        try {
+            FieldCodec<std::shared_ptr<Mesh>>::Read(Json::parse(b.json), m, ctx);
+            ADD_FAILURE() << b.json << " was accepted";
+        } catch (const AssetError& e) {
+            EXPECT_EQ(e.jsonPath, b.path) << b.json << ": " << e.what();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace burrow::test
