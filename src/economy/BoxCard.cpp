@@ -7,6 +7,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/MeshImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -40,6 +41,7 @@ void BoxCard::Initialize(MysterioBoxesHandler* handler, int coinscount, Item* pr
     Show(ItemPanel, item != nullptr);
     Show(coinsPanel, item == nullptr);
     if (itemName_Text) itemName_Text->SetText(item ? item->Name : "");
+    ItemsManager::ShowItemPicture(item, itemPicture);
 }
 
 void BoxCard::Open() {
@@ -80,6 +82,7 @@ void BoxCard::Reflect(Reflector& r) {
     r("coinsCount_Text", coinsCount_Text);
     r("itemImage", itemImage);
     r("itemName_Text", itemName_Text);
+    r("itemPicture", itemPicture);
     r("coinsPanel", coinsPanel);
     r("ItemPanel", ItemPanel);
     r("firstSide", firstSide);

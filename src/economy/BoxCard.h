@@ -10,6 +10,7 @@ namespace burrow {
 class Button;
 class Image;
 class MysterioBoxesHandler;
+class MeshImage;
 class Text;
 struct Item;
 
@@ -18,6 +19,7 @@ public:
     Text* coinsCount_Text = nullptr;  // "+" + coinsCount
     Image* itemImage = nullptr;
     Text* itemName_Text = nullptr;  // the prize item's name
+    MeshImage* itemPicture = nullptr;  // the icon of the prize item
     GameObject* coinsPanel = nullptr;
     GameObject* ItemPanel = nullptr;
     GameObject* firstSide = nullptr;   // the closed box

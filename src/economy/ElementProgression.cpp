@@ -12,6 +12,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/MeshImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game_flow/GameManager.h"
@@ -128,6 +129,7 @@ void ElementProgression::Initialization() {
                              ? static_cast<float>(level + 1) / static_cast<float>(targetItem->unlockLevelIndex)
                              : 1.0f;
     if (targetName_Text) targetName_Text->SetText(targetItem->Name);
+    ItemsManager::ShowItemPicture(targetItem, itemPicture);
     ShowProgress(lastProgression);
     tween_ = Tweens::Value(lastProgression, currentProgression, FillDuration, [self = Ref<ElementProgression>(this)](float v) {
                  if (self) self->progressionUpdate(v);
@@ -200,6 +202,7 @@ void ElementProgression::Reflect(Reflector& r) {
     r("currentProgressionElement", currentProgressionElement);
     r("completedProgressionElement", completedProgressionElement);
     r("targetName_Text", targetName_Text);
+    r("itemPicture", itemPicture);
     r("GetIt", GetIt);
     r("LoseIt", LoseIt);
     r("ProgressionContainer", ProgressionContainer);

@@ -17,6 +17,7 @@ namespace burrow {
 class Button;
 class Image;
 class Slider;
+class MeshImage;
 class Text;
 struct Item;
 
@@ -32,6 +33,7 @@ public:
     Image* currentProgressionElement = nullptr;  // also filled to the progress
     Image* completedProgressionElement = nullptr;
     Text* targetName_Text = nullptr;  // the target item's name
+    MeshImage* itemPicture = nullptr;  // the icon of the target item
     Button* GetIt = nullptr;
     Button* LoseIt = nullptr;
     GameObject* ProgressionContainer = nullptr;

@@ -137,6 +137,12 @@ bool ItemsManager::DrawIcon(const Item& item, MeshImage* image) {
     return image->triangleCount() > 0;
 }
 
+void ItemsManager::ShowItemPicture(const Item* item, MeshImage* picture) {
+    if (!picture) return;
+    if (item && Instance && Instance->DrawIcon(*item, picture)) return;
+    picture->SetParts({});
+}
+
 bool ItemsManager::IsLosedElement(int ID) {
     const std::string list = Settings::GetString(LOSED_ELEMENT_Key, "");
     const std::string id = std::to_string(ID);

@@ -78,6 +78,8 @@ public:
     // Draws the item's icon into `image`: the icon model wearing the item (and the defaults of
     // every other layer), seen as the item's ItemImage asks. False without an icon model.
     bool DrawIcon(const Item& item, MeshImage* image);
+    // An item tile of the reward screens: the item's icon in `picture`, or an empty picture for none.
+    static void ShowItemPicture(const Item* item, MeshImage* picture);
 
     // Whether "LosedElement" lists the ID.
     static bool IsLosedElement(int ID);

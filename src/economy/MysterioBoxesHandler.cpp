@@ -9,6 +9,7 @@
 #include "engine/settings/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/MeshImage.h"
 #include "engine/ui/Text.h"
 #include "services/QuaysideMax.h"
 
@@ -62,6 +63,7 @@ void MysterioBoxesHandler::Initialize() {
     }
     // Without a best prize its block has nothing to show.
     if (BestPrize) BestPrize->gameObject->SetActive(bestPrize != nullptr);
+    ItemsManager::ShowItemPicture(bestPrize, itemPicture);
     if (Keys() <= 0) Finish();
 }
 
@@ -115,6 +117,7 @@ void MysterioBoxesHandler::Reflect(Reflector& r) {
     r("ButtonsContainer", ButtonsContainer);
     r("BestPrize", BestPrize);
     r("bestPrizeName_Text", bestPrizeName_Text);
+    r("itemPicture", itemPicture);
     r("ReFillKeys", ReFillKeys);
 }
 

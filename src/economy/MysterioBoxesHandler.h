@@ -21,6 +21,7 @@ namespace burrow {
 class BoxCard;
 class Button;
 class Image;
+class MeshImage;
 class Text;
 
 class MysterioBoxesHandler : public Component {
@@ -34,6 +35,7 @@ public:
     GameObject* ButtonsContainer = nullptr;
     Image* BestPrize = nullptr;
     Text* bestPrizeName_Text = nullptr;  // the best prize's name beside its icon
+    MeshImage* itemPicture = nullptr;  // the icon of the best prize
     Button* ReFillKeys = nullptr;
 
     std::vector<Item*> tmp_LockedItems;

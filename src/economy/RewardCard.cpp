@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/MeshImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game_flow/GameManager.h"
@@ -70,6 +71,7 @@ void RewardCard::Initialize(CardsRewardHandler* handler, int rewardCoins, Item* 
     Show(itemImage, item != nullptr);
     Show(coinsImage, item == nullptr);
     if (itemName_Text) itemName_Text->SetText(item ? item->Name : "");
+    ItemsManager::ShowItemPicture(item, itemPicture);
 }
 
 bool RewardCard::CanBeTurned() const { return !isFliped && (!handler_ || !handler_->picked); }
@@ -170,6 +172,7 @@ void RewardCard::Reflect(Reflector& r) {
     r("coinsImage", coinsImage);
     r("itemImage", itemImage);
     r("itemName_Text", itemName_Text);
+    r("itemPicture", itemPicture);
     r("CardButton", CardButton);
     r("RewardGetIt", RewardGetIt);
     r("coins_Text", coins_Text);

@@ -17,6 +17,7 @@ namespace burrow {
 class Button;
 class CardsRewardHandler;
 class Image;
+class MeshImage;
 class Text;
 class TweenAnimation;
 struct Item;
@@ -26,6 +27,7 @@ public:
     Image* coinsImage = nullptr;  // face of a coin card
     Image* itemImage = nullptr;   // face of an item card; coins fly from here
     Text* itemName_Text = nullptr;  // the item's name on an item card
+    MeshImage* itemPicture = nullptr;  // the icon of the item card
     Button* CardButton = nullptr;   // turns the card
     Button* RewardGetIt = nullptr;  // claim by advertisement
     Text* coins_Text = nullptr;     // "+" + coins
