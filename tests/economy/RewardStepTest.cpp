@@ -13,6 +13,7 @@
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/MeshImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "services/QuaysideMax.h"
@@ -151,6 +152,34 @@ TEST_F(RewardStepTest, AnItemCardStoresItsItemOwnedAndSelected) {
     EXPECT_EQ(Settings::GetInt(ItemsManager::ShopedKey(itemCard->item->ID), -1), -1) << "a closed advertisement pays nothing";
     EXPECT_FALSE(itemCard->RewardGetIt->interactable);
     EXPECT_TRUE(cards->NextContainer->activeSelf()) << "continue is still there";
+}
+
+// Every item tile of the reward step pictures its item (the guy wearing it), and a coin card none.
+TEST_F(RewardStepTest, ItemTilesPictureTheirItem) {
+    auto* cards = Make<CardsRewardHandler>("templates/RewardCards");
+    cards->Initialize();
+    cards->rewardCards[0]->CardButton->onClick.Invoke();
+    Frames(120);
+    int pictured = 0;
+    for (RewardCard* card : cards->rewardCards) {
+        ASSERT_NE(card->itemPicture, nullptr);
+        EXPECT_EQ(card->itemPicture->triangleCount() > 0, card->item != nullptr) << card->gameObject->name;
+        pictured += card->item != nullptr;
+    }
+    EXPECT_EQ(pictured, 1);
+
+    auto* boxes = Make<MysterioBoxesHandler>("templates/MysteryBoxes");
+    keys->AddKey(3);
+    boxes->Initialize();
+    ASSERT_NE(boxes->bestPrize, nullptr);
+    ASSERT_NE(boxes->itemPicture, nullptr);
+    EXPECT_GT(boxes->itemPicture->triangleCount(), 0);
+    for (BoxCard* b : boxes->boxCards) EXPECT_EQ(b->itemPicture->triangleCount() > 0, b->item != nullptr);
+
+    auto* progression = Make<ElementProgression>("templates/ElementProgression");
+    progression->Initialization();
+    ASSERT_NE(progression->targetItem, nullptr);
+    EXPECT_GT(progression->itemPicture->triangleCount(), 0);
 }
 
 TEST_F(RewardStepTest, DealingAgainTurnsEveryCardFaceDown) {
