@@ -4,6 +4,7 @@
 #include "economy/InGameItemsManager.h"
 #include "economy/ItemsManager.h"
 #include "economy/MysterioBoxesHandler.h"
+#include "engine/core/Show.h"
 #include "engine/core/Reflect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -12,12 +13,6 @@
 #include "engine/ui/Text.h"
 
 namespace burrow {
-
-namespace {
-void Show(GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
-}  // namespace
 
 void BoxCard::Start() { Wire(); }
 

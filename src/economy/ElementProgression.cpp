@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "economy/ItemsManager.h"
+#include "engine/core/Show.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Ref.h"
 #include "engine/settings/Settings.h"
@@ -19,12 +20,6 @@
 #include "services/QuaysideMax.h"
 
 namespace burrow {
-
-namespace {
-void Show(GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
-}  // namespace
 
 void ElementProgression::Start() {
     if (wired_) return;

@@ -3,6 +3,7 @@
 #include "economy/BoxCard.h"
 #include "economy/InGameItemsManager.h"
 #include "economy/ItemsManager.h"
+#include "engine/core/Show.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Random.h"
@@ -14,12 +15,6 @@
 #include "services/QuaysideMax.h"
 
 namespace burrow {
-
-namespace {
-void Show(GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
-}  // namespace
 
 void MysterioBoxesHandler::Start() {
     if (ReFillKeys && !wired_) {

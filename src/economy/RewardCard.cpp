@@ -3,6 +3,7 @@
 #include "economy/CardsRewardHandler.h"
 #include "economy/CoinsManager.h"
 #include "economy/ItemsManager.h"
+#include "engine/core/Show.h"
 #include "engine/core/Reflect.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/Tweens.h"
@@ -17,9 +18,6 @@
 namespace burrow {
 
 namespace {
-void Show(Component* c, bool on) {
-    if (c) c->gameObject->SetActive(on);
-}
 void Rewind(TweenAnimation* a) {
     if (!a) return;
     a->DORestart();

@@ -2,6 +2,7 @@
 
 #include "economy/CoinsManager.h"
 #include "economy/ItemsManager.h"
+#include "engine/core/Show.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -15,12 +16,6 @@
 namespace burrow {
 
 namespace {
-void Show(GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
-void Show(Component* c, bool on) {
-    if (c) c->gameObject->SetActive(on);
-}
 void Interactable(Button* b, bool on) {
     if (b) b->interactable = on;
 }

@@ -4,6 +4,7 @@
 
 #include "economy/CoinsManager.h"
 #include "economy/UpgradesShopManager.h"
+#include "engine/core/Show.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/settings/Settings.h"
@@ -12,12 +13,6 @@
 #include "services/QuaysideMax.h"
 
 namespace burrow {
-
-namespace {
-void Show(GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
-}  // namespace
 
 // [SECTION] lifecycle
 

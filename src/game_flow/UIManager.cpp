@@ -5,6 +5,7 @@
 #include "economy/ElementProgression.h"
 #include "economy/InGameItemsManager.h"
 #include "economy/MysterioBoxesHandler.h"
+#include "engine/core/Show.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
@@ -27,12 +28,6 @@ namespace burrow {
 UIManager* UIManager::Instance = nullptr;
 
 namespace {
-void Show(GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
-void Show(Component* c, bool on) {
-    if (c) c->gameObject->SetActive(on);
-}
 bool Shown(const Component* c) { return c && c->gameObject->activeSelf(); }
 }  // namespace
 
