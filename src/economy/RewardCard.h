@@ -35,7 +35,7 @@ public:
     TweenAnimation* FirstSideAnimation = nullptr;
     TweenAnimation* SecondSideAnimation = nullptr;
 
-    Item* item = nullptr;  // the spec's `Item`: held item or none
+    Item* item = nullptr;  // the prize item, or none for a coin card
     int coins = 0;
     bool isFliped = false;
     bool Trigged = false;  // a reward is due and not yet paid
