@@ -76,6 +76,8 @@ private:
     uint32_t colorRb_ = 0, depthRb_ = 0, resolveRb_ = 0;
     Renderer* renderer_ = nullptr;
     std::vector<uint8_t> rgba_;  // readback scratch, kept between reads
+    // rgba_ (GL rows, bottom-up) as top-down RGB rows; shared by every backend.
+    void PackRGB(int w, int h, std::vector<uint8_t>& rgb) const;
 };
 
 }  // namespace burrow

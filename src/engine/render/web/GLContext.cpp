@@ -4,7 +4,6 @@
 #include "engine/render/GLContext.h"
 
 #include <emscripten/html5.h>
-#include <stb_image_write.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -117,30 +116,7 @@ bool GLContext::ReadPixels(std::vector<uint8_t>& rgb) {
     rgba_.resize(static_cast<size_t>(w) * h * 4);
     gl.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba_.data());
     if (gl.GetError() != GL_NO_ERROR) return false;
-    rgb.resize(static_cast<size_t>(w) * h * 3);
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* src = rgba_.data() + static_cast<size_t>(h - 1 - y) * w * 4;
-        uint8_t* dst = rgb.data() + static_cast<size_t>(y) * w * 3;
-        for (int x = 0; x < w; ++x) {
-            dst[x * 3 + 0] = src[x * 4 + 0];
-            dst[x * 3 + 1] = src[x * 4 + 1];
-            dst[x * 3 + 2] = src[x * 4 + 2];
-        }
-    }
-    return true;
-}
-
-bool GLContext::SavePNG(const std::string& path) {
-    std::vector<uint8_t> rgb;
-    if (!ReadPixels(rgb)) {
-        Debug::LogError("GLContext::SavePNG: could not read the frame for " + path);
-        return false;
-    }
-    glm::ivec2 size = Size();
-    if (!stbi_write_png(path.c_str(), size.x, size.y, 3, rgb.data(), size.x * 3)) {
-        Debug::LogError("GLContext::SavePNG: could not write " + path);
-        return false;
-    }
+    PackRGB(w, h, rgb);
     return true;
 }
 
