@@ -47,27 +47,10 @@ std::string Show(const Rect& r) {
     return s.str();
 }
 
-class FinalFramingTest : public GameFlowTest {
+class FinalFramingTest : public AuthoredGameTest {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
-    void SetUp() override {
-        GameFlowTest::SetUp();
-        Project::Load();
-        RegisterPhysicsComponents();
-        RegisterRenderComponents();
-        RegisterUIComponents();
-        RegisterTweenComponents();
-        RegisterGameComponents();
-        physics = std::make_unique<PhysicsWorld2D>(&world);
-        Debug::echoToStderr = false;
-    }
-    void TearDown() override {
-        world.Clear();
-        physics.reset();
-        Debug::echoToStderr = true;
-        GameFlowTest::TearDown();
-    }
 
     // The game's camera rig, interface and final area, the final area ending at y = `end`.
     void Build(bool finalEndsTheLevel) {
@@ -150,7 +133,6 @@ protected:
     }
 
     static constexpr float end = 60.0f;
-    std::unique_ptr<PhysicsWorld2D> physics;
     CameraManagement* cm = nullptr;
     Camera* camera = nullptr;
     LevelGenerator* level = nullptr;

@@ -3,15 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/Log.h"
+#include "engine/core/Project.h"
 #include "engine/core/Pool.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/Touch.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/render/RenderModule.h"
+#include "engine/tween/TweenModule.h"
+#include "engine/ui/UIModule.h"
 #include "engine/settings/Settings.h"
 #include "feedback/Haptics.h"
 #include "game_flow/GameManager.h"
+#include "game_flow/GameModule.h"
 #include "services/GameAnalytic.h"
 #include "TraceCapture.h"
 
@@ -54,6 +63,30 @@ protected:
     World world;
     Pools pools{&world};
     TraceCapture trace;
+};
+
+// The authored project with every component kind and a physics world, for tests that build the
+// game's own templates.
+class AuthoredGameTest : public GameFlowTest {
+protected:
+    void SetUp() override {
+        GameFlowTest::SetUp();
+        Project::Load();
+        RegisterPhysicsComponents();
+        RegisterRenderComponents();
+        RegisterUIComponents();
+        RegisterTweenComponents();
+        RegisterGameComponents();
+        physics = std::make_unique<PhysicsWorld2D>(&world);
+        Debug::echoToStderr = false;
+    }
+    void TearDown() override {
+        world.Clear();
+        physics.reset();
+        Debug::echoToStderr = true;
+        GameFlowTest::TearDown();
+    }
+    std::unique_ptr<PhysicsWorld2D> physics;
 };
 
 inline LevelsSectionInfo Record(int startFrom, int sections, DifficultyState d = DifficultyState::Easy) {

@@ -50,25 +50,8 @@ std::string Show(Color c) {
     return s.str();
 }
 
-class TeamColoursTest : public GameFlowTest {
+class TeamColoursTest : public AuthoredGameTest {
 protected:
-    void SetUp() override {
-        GameFlowTest::SetUp();
-        Project::Load();
-        RegisterPhysicsComponents();
-        RegisterRenderComponents();
-        RegisterUIComponents();
-        RegisterTweenComponents();
-        RegisterGameComponents();
-        physics = std::make_unique<PhysicsWorld2D>(&world);
-        Debug::echoToStderr = false;
-    }
-    void TearDown() override {
-        world.Clear();
-        physics.reset();
-        Debug::echoToStderr = true;
-        GameFlowTest::TearDown();
-    }
 
     GameObject* Make(const std::string& path) { return Instantiate(Template::Load(path), nullptr, &world); }
 
@@ -101,7 +84,6 @@ protected:
         EXPECT_TRUE(got == want) << what << " is " << Show(got) << ", not " << Show(want);
     }
 
-    std::unique_ptr<PhysicsWorld2D> physics;
 };
 
 const char* const kBodyParts[] = {"Body/Shrink/Model/Hips/Torso", "Body/Shrink/Model/Hips/ArmL/Mesh",
