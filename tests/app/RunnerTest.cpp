@@ -523,11 +523,9 @@ TEST_F(RunnerTest, AScreenshotRunDrawsOnlyTheCapturedFrames) {
 }
 
 // A frame drawn first, with no frame before it drawn, looks as it would had every frame been
-// drawn: nothing the picture needs is left to the frames skipped.
-// Off until its fault is found: in some builds the first frame drawn differs from the same frame
-// drawn after others by a few edge pixels of one small object, so something read at the first draw
-// is not yet initialised. Run it with --gtest_also_run_disabled_tests.
-TEST_F(RunnerTest, DISABLED_ACapturedFrameLooksTheSameWithOrWithoutFramesDrawnBeforeIt) {
+// drawn: nothing the picture needs is left to the frames skipped. (Drawing earlier frames moves
+// later heap addresses; opaque surfaces meeting at equal depth once took their order from those.)
+TEST_F(RunnerTest, ACapturedFrameLooksTheSameWithOrWithoutFramesDrawnBeforeIt) {
     const std::string run = "--headless --level 0 --size 540x960 --frames 800";
     const fs::path alone = dir_ / "alone.png", warmed = dir_ / "warmed.png";
     std::ostringstream first, second;

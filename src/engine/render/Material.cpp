@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 namespace burrow {
@@ -14,6 +15,11 @@ Material::Material(const Material& other)
       color_(other.color_),
       mainTexture_(other.mainTexture_),
       properties_(other.properties_) {}
+
+uint64_t Material::NextId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 std::shared_ptr<Material> Material::CopyOf(const std::shared_ptr<Material>& source) {
     if (!source) return nullptr;

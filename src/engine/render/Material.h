@@ -83,6 +83,9 @@ public:
 
     // The material whose draw this one joins: its source while only the colour differs, else itself.
     const Material* batchKey() const;
+    // Unique and increasing in creation order (a copy gets its own): a draw order that does not
+    // hang on where the heap put a material.
+    uint64_t id() const { return id_; }
 
     // Builds a material from its authored object; throws AssetError naming the field.
     static std::shared_ptr<Material> FromJson(const Json& j, const ReadContext& c);
@@ -110,6 +113,8 @@ private:
     std::shared_ptr<const Material> source_;
     uint32_t sourceVersion_ = 0;
     uint32_t versionAtCopy_ = 0;
+    uint64_t id_ = NextId();
+    static uint64_t NextId();
 };
 
 template <>

@@ -305,8 +305,10 @@ void RenderSystem::DrawCamera(Camera& cam, const CameraPass& pass) {
     const std::vector<Item>& items = items_;
     std::sort(opaque_.begin(), opaque_.end(), [&](uint32_t a, uint32_t b) {
         const Item &x = items[a], &y = items[b];
-        if (x.material != y.material) return x.material < y.material;
-        if (x.mesh != y.mesh) return x.mesh < y.mesh;
+        // By creation order, not address: where overlapping surfaces meet at equal depth the
+        // first drawn wins, and the picture must not depend on what the heap did before.
+        if (x.material != y.material) return x.material->id() < y.material->id();
+        if (x.mesh != y.mesh) return x.mesh->id() < y.mesh->id();
         return a < b;
     });
     std::sort(transparent_.begin(), transparent_.end(), [&](uint32_t a, uint32_t b) {
