@@ -31,6 +31,10 @@ GuyCrowd::GuyCrowd() {
     GuysSortList.reserve(MaxGuys + 16);
 }
 
+void GuyCrowd::Awake() {
+    if (PrefabGuyCrowd && Pools::Instance()) GuyPool();
+}
+
 void GuyCrowd::Start() {
     ReinstatiteComponents();
     Vector3 rig = CameraManagement::Instance ? CameraManagement::Instance->transform->position() : transform->position();

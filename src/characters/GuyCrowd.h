@@ -79,6 +79,8 @@ public:
     void ReCreateEditor();
     void ClearAll();
 
+    // Fills the guy pool with the scene, so no level build pays for making guys.
+    void Awake() override;
     void Start() override;
     void Update() override;
     void Reflect(Reflector& r) override;

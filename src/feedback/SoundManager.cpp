@@ -31,7 +31,7 @@ AudioClip* LoadRecording(const Json& j, const ReadContext& c) {
     try {
         return AudioClip::Load(j.get<std::string>());
     } catch (const AssetError& e) {
-        Debug::LogError(c.file + ": " + c.jsonPath + ": recording left silent: " + e.what());
+        Debug::LogError(c.File() + ": " + c.Path() + ": recording left silent: " + e.what());
         return nullptr;
     }
 }

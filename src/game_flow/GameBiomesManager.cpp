@@ -38,8 +38,7 @@ void GameBiomesManager::OnDestroy() {
 
 Biome GameBiomesManager::LoadBiomeFile(const std::string& assetPath) {
     const Json& j = Assets::LoadJson(assetPath);
-    ReadContext ctx;
-    ctx.file = Assets::FileOf(assetPath);
+    const ReadContext ctx(Assets::FileOf(assetPath), "");
     Biome b;
     FieldCodec<Biome>::Read(j, b, ctx);
     return b;

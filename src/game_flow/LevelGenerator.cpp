@@ -38,6 +38,10 @@ void LevelGenerator::Awake() {
     layoutRandom_.InitState(runSeed_);
     if (UpgradesShopManager::Instance) guysUpgradeItem = UpgradesShopManager::Instance->GetUpgradesShop(guysUpgradeItemID);
     if (guysUpgradeItem) guysUpgradeItem->onUpgraded.Add(this, &LevelGenerator::UpgradesShopUpdated);
+    // Every section is read with the scene, so no level build reads one from disk. A folder that
+    // fails says so when a level first needs it, as it would unread.
+    if (playSections.empty())
+        for (int difficulty = 0; difficulty <= 4; ++difficulty) SectionFolder(difficulty, false);
 }
 
 void LevelGenerator::OnDestroy() {
@@ -287,7 +291,7 @@ void LevelGenerator::GenerateLevel(int Diffeculty, int sectionCount, bool useSav
     if (field && grassChunkWidth > 0.0f) field->InitGrassFieldChunks(static_cast<int>(std::trunc(courseLength / grassChunkWidth)));
 }
 
-const Template* LevelGenerator::GetRandomSectionPartWithDiffeculty(int Diffeculty) {
+const std::vector<const Template*>& LevelGenerator::SectionFolder(int Diffeculty, bool report) {
     std::string* folder = &SectionPartsTutorialFolder;
     std::vector<const Template*>* list = &LoadedSectionPartsTutorial;
     switch (Diffeculty) {
@@ -301,13 +305,16 @@ const Template* LevelGenerator::GetRandomSectionPartWithDiffeculty(int Diffecult
         try {
             *list = Resources::LoadAll(*folder);
         } catch (const AssetError& e) {
-            Debug::LogError(std::string("LevelGenerator: ") + e.what());
+            if (report) Debug::LogError(std::string("LevelGenerator: ") + e.what());
         }
+        if (list->empty() && report) Debug::LogError("LevelGenerator: section folder \"" + *folder + "\" holds no templates");
     }
-    if (list->empty()) {
-        Debug::LogError("LevelGenerator: section folder \"" + *folder + "\" holds no templates");
-        return nullptr;
-    }
+    return *list;
+}
+
+const Template* LevelGenerator::GetRandomSectionPartWithDiffeculty(int Diffeculty) {
+    const std::vector<const Template*>* list = &SectionFolder(Diffeculty);
+    if (list->empty()) return nullptr;
     int n = static_cast<int>(list->size());
     if (GetWithIndex) {
         int i = counter % n;

@@ -81,6 +81,9 @@ public:
                         const LevelsSectionInfo& levelsSectionInfo, bool useSaved);
     void GenerateLevel(int Diffeculty, int sectionCount, bool useSaved);
     const Template* GetRandomSectionPartWithDiffeculty(int Diffeculty);
+    // The section parts of a difficulty (0 tutorial .. 4 bonus), read on first use; `report`
+    // logs a folder that cannot be read or is empty.
+    const std::vector<const Template*>& SectionFolder(int Diffeculty, bool report = true);
     void ClearSectionParts();
     void DoReset();
     void updateEntitieCount();

@@ -32,10 +32,9 @@ QuaysideSettings QuaysideSettings::Load() {
     std::string path = std::string("resources/") + ResourceName;
     const Json& j = Assets::LoadJson(path);
     QuaysideSettings s;
-    ReadContext ctx;
-    ctx.file = Assets::FileOf(path);
+    const ReadContext ctx(Assets::FileOf(path), "");
     FieldCodec<QuaysideSettings>::Read(j, s, ctx);
-    Validate(s, ctx.file);
+    Validate(s, ctx.File());
     return s;
 }
 

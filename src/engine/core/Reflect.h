@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
-#include <set>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -39,36 +39,101 @@ struct PendingRef {
     std::string wants;                              // what the field needs, for the error
 };
 
-struct ReadContext {
-    std::string file;
-    std::string jsonPath;
+// Where a value is read from, for errors: a file and a JSON pointer. A context made by At or Key
+// only points at its parent and keeps its own key, so reading a field builds no path; the path is
+// spelled out when an error needs it or when the context is copied (a copy may outlive the parent).
+class ReadContext {
+public:
     GameObject* self = nullptr;
     std::vector<PendingRef>* refs = nullptr;
 
-    ReadContext At(const std::string& key) const {
-        ReadContext c = *this;
-        c.jsonPath += "/" + key;
+    ReadContext() = default;
+    ReadContext(std::string file, std::string jsonPath, GameObject* self_ = nullptr,
+                std::vector<PendingRef>* refs_ = nullptr)
+        : self(self_), refs(refs_), file_(std::move(file)), path_(std::move(jsonPath)) {}
+    // A context over strings that outlive it and its moves (the template tree being built):
+    // nothing is copied. A copy still spells them out.
+    static ReadContext Over(const std::string& file, const std::string& jsonPath, GameObject* self_ = nullptr,
+                            std::vector<PendingRef>* refs_ = nullptr) {
+        ReadContext c;
+        c.self = self_;
+        c.refs = refs_;
+        c.fileView_ = &file;
+        c.pathView_ = &jsonPath;
         return c;
     }
-    ReadContext At(size_t index) const { return At(std::to_string(index)); }
-    // The context of `key` of `object`: where a nesting template's patch wrote it, if one did.
-    ReadContext Key(const Json& object, const std::string& key) const {
-        if (object.is_object()) {
-            auto over = object.find("$over");
-            if (over != object.end() && over->is_object()) {
-                auto at = over->find(key);
-                if (at != over->end() && at->is_array() && at->size() == 2 && (*at)[0].is_string() &&
-                    (*at)[1].is_string()) {
-                    ReadContext c = *this;
-                    c.file = (*at)[0].get<std::string>();
-                    c.jsonPath = (*at)[1].get<std::string>();
-                    return c;
-                }
-            }
+    ReadContext(const ReadContext& o) : self(o.self), refs(o.refs), file_(o.File()), path_(o.Path()) {}
+    ReadContext& operator=(const ReadContext& o) {
+        if (this != &o) *this = ReadContext(o);
+        return *this;
+    }
+    ReadContext(ReadContext&& o) noexcept { *this = std::move(o); }
+    ReadContext& operator=(ReadContext&& o) noexcept {
+        if (this == &o) return *this;
+        self = o.self;
+        refs = o.refs;
+        if (o.parent_) {  // spelled out: the parent may be gone once this one is moved on
+            file_ = o.File();
+            path_ = o.Path();
+            fileView_ = pathView_ = nullptr;
+        } else {
+            file_ = std::move(o.file_);
+            path_ = std::move(o.path_);
+            fileView_ = o.fileView_;
+            pathView_ = o.pathView_;
         }
+        parent_ = nullptr;
+        key_.clear();
+        index_ = kNoIndex;
+        return *this;
+    }
+
+    std::string File() const { return parent_ ? parent_->File() : fileView_ ? *fileView_ : file_; }
+    std::string Path() const {
+        if (!parent_) return pathView_ ? *pathView_ : path_;
+        std::string p = parent_->Path();
+        p += '/';
+        p += index_ == kNoIndex ? key_ : std::to_string(index_);
+        return p;
+    }
+
+    // The context of a key or an index inside this one. On a temporary the result is spelled out.
+    ReadContext At(std::string_view key) const& { return Child(key, kNoIndex); }
+    ReadContext At(size_t index) const& { return Child({}, index); }
+    ReadContext At(std::string_view key) && { return ReadContext(File(), Path() + "/" + std::string(key), self, refs); }
+    ReadContext At(size_t index) && { return std::move(*this).At(std::string_view(std::to_string(index))); }
+    // The context of `key` of `object`: where a nesting template's patch wrote it, if one did.
+    ReadContext Key(const Json& object, std::string_view key) const& {
+        if (const Json* at = OverrideOf(object, key)) return ReadContext((*at)[0].get<std::string>(), (*at)[1].get<std::string>(), self, refs);
         return At(key);
     }
-    [[noreturn]] void Fail(const std::string& problem) const { throw AssetError(file, jsonPath, problem); }
+    ReadContext Key(const Json& object, std::string_view key) && {
+        if (const Json* at = OverrideOf(object, key)) return ReadContext((*at)[0].get<std::string>(), (*at)[1].get<std::string>(), self, refs);
+        return std::move(*this).At(key);
+    }
+    [[noreturn]] void Fail(const std::string& problem) const { throw AssetError(File(), Path(), problem); }
+
+private:
+    static constexpr size_t kNoIndex = static_cast<size_t>(-1);
+    ReadContext(const ReadContext* parent, std::string_view key, size_t index)
+        : self(parent->self), refs(parent->refs), parent_(parent), key_(key), index_(index) {}  // short keys: no allocation
+    ReadContext Child(std::string_view key, size_t index) const { return ReadContext(this, key, index); }
+    static const Json* OverrideOf(const Json& object, std::string_view key) {
+        if (!object.is_object()) return nullptr;
+        auto over = object.find("$over");
+        if (over == object.end() || !over->is_object()) return nullptr;
+        auto at = over->find(key);
+        if (at == over->end() || !at->is_array() || at->size() != 2 || !(*at)[0].is_string() || !(*at)[1].is_string())
+            return nullptr;
+        return &*at;
+    }
+
+    std::string file_, path_;
+    const std::string* fileView_ = nullptr;
+    const std::string* pathView_ = nullptr;
+    const ReadContext* parent_ = nullptr;
+    std::string key_;
+    size_t index_ = kNoIndex;
 };
 
 template <class T, class Enable = void>
@@ -134,11 +199,11 @@ public:
     enum class Mode { Read, Write };
 
     // Reads fields from `source`; keys that no field claims are reported by CheckAllUsed.
-    static Reflector Reader(const Json& source, const ReadContext& ctx) {
+    static Reflector Reader(const Json& source, ReadContext ctx) {
         Reflector r;
         r.mode = Mode::Read;
         r.source_ = &source;
-        r.ctx_ = ctx;
+        r.ctx_ = std::move(ctx);
         return r;
     }
     static Reflector Writer(Json& target) {
@@ -154,7 +219,7 @@ public:
         if (mode == Mode::Read) {
             auto it = source_->find(name);
             if (it == source_->end()) return;
-            used_.insert(name);
+            MarkUsed(name);
             ReadContext at = ctx_.Key(*source_, name);
             ReadField(*it, field, at);
             CheckRange(field, range, at);
@@ -178,7 +243,7 @@ public:
         if (mode == Mode::Read) {
             auto it = source_->find(name);
             if (it == source_->end()) return;
-            used_.insert(name);
+            MarkUsed(name);
             ReadField(*it, field, ctx_.Key(*source_, name));
         } else {
             FieldCodec<T>::Write(field, (*target_)[name]);
@@ -189,7 +254,7 @@ public:
     void CheckAllUsed(std::initializer_list<const char*> structural) const {
         for (auto it = source_->begin(); it != source_->end(); ++it) {
             const std::string& k = it.key();
-            if (used_.count(k) || (!k.empty() && k[0] == '$')) continue;
+            if (Used(k) || (!k.empty() && k[0] == '$')) continue;
             bool skip = false;
             for (const char* s : structural) skip |= k == s;
             if (!skip) ctx_.Key(*source_, k).Fail("unknown field \"" + k + "\"");
@@ -197,6 +262,8 @@ public:
     }
 
     Mode mode = Mode::Read;
+    // Where the fields are read from.
+    const ReadContext& context() const { return ctx_; }
 
 private:
     // Whatever a codec or the JSON library throws becomes a refusal of this field.
@@ -211,10 +278,27 @@ private:
         }
     }
 
+    // The names fields claimed: literals, so pointers do; a component has a few dozen at most.
+    void MarkUsed(const char* name) {
+        if (usedCount_ < used_.size())
+            used_[usedCount_++] = name;
+        else
+            usedMore_.push_back(name);
+    }
+    bool Used(const std::string& key) const {
+        for (size_t i = 0; i < usedCount_; ++i)
+            if (key == used_[i]) return true;
+        for (const char* n : usedMore_)
+            if (key == n) return true;
+        return false;
+    }
+
     const Json* source_ = nullptr;
     Json* target_ = nullptr;
     ReadContext ctx_;
-    std::set<std::string> used_;
+    std::array<const char*, 48> used_{};
+    size_t usedCount_ = 0;
+    std::vector<const char*> usedMore_;
 };
 
 // ---- codecs of the basic types ----
@@ -430,7 +514,7 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T> || std::i
         // "" would quietly find the object itself, which a cleared field never means.
         if (j.get<std::string>().empty()) c.Fail("an empty path: \".\" names the object itself, null no object");
         T** slot = &v;
-        PendingRef ref{c.self, j.get<std::string>(), c.file, c.jsonPath, nullptr, ""};
+        PendingRef ref{c.self, j.get<std::string>(), c.File(), c.Path(), nullptr, ""};
         if constexpr (std::is_same_v<T, GameObject>) {
             ref.assign = [slot](GameObject* t) { return (*slot = t) != nullptr; };
             ref.wants = "an object";

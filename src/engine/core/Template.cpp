@@ -193,54 +193,63 @@ Json Expand(const Json& node, const std::string& file, const std::string& ptr, s
     return out;
 }
 
+// An annotation the expansion wrote into a node ("$file", "$path"), read in place.
+const std::string& Annotation(const Json& node, const char* key, const std::string& fallback) {
+    auto it = node.find(key);
+    return it != node.end() && it->is_string() ? it->get_ref<const std::string&>() : fallback;
+}
+
 struct Builder {
     World* world;
     std::vector<PendingRef> refs;
     GameObject* root = nullptr;
-    std::unordered_map<const GameObject*, std::string> fileOf;  // the file each object's node came from
+    // The file each object's node came from; the strings live in the tree being built.
+    std::unordered_map<const GameObject*, const std::string*> fileOf;
 
     GameObject* Build(const Json& node, Transform* parent) {
-        const std::string file = node.value("$file", std::string());
-        const std::string ptr = node.value("$path", std::string());
-        if (node.contains("name") && !node["name"].is_string())
-            ReadContext{file, ptr, nullptr, nullptr}.Key(node, "name").Fail("expected a string");
-        GameObject* go = world->CreateObject(node.value("name", std::string("GameObject")), parent);
+        static const std::string kNone;
+        const std::string& file = Annotation(node, "$file", kNone);
+        const std::string& ptr = Annotation(node, "$path", kNone);
+        // Spelled out only for an error.
+        auto ctx = [&] { return ReadContext(file, ptr, nullptr, &refs); };
+        auto name = node.find("name");
+        if (name != node.end() && !name->is_string()) ctx().Key(node, "name").Fail("expected a string");
+        GameObject* go = world->CreateObject(name != node.end() ? name->get_ref<const std::string&>() : std::string("GameObject"), parent);
         if (!root) root = go;
-        fileOf[go] = file;
-        ReadContext ctx{file, ptr, go, &refs};
-        if (node.contains("tag")) {
-            if (!node["tag"].is_string()) ctx.Key(node, "tag").Fail("expected a string");
-            if (!Project::HasTag(node["tag"])) ctx.Key(node, "tag").Fail("unknown tag \"" + node["tag"].get<std::string>() + "\"");
-            go->tag = node["tag"];
+        fileOf[go] = &file;
+        if (auto tag = node.find("tag"); tag != node.end()) {
+            if (!tag->is_string()) ctx().Key(node, "tag").Fail("expected a string");
+            if (!Project::HasTag(*tag)) ctx().Key(node, "tag").Fail("unknown tag \"" + tag->get<std::string>() + "\"");
+            go->tag = *tag;
         }
-        if (node.contains("layer")) {
-            const Json& l = node["layer"];
+        if (auto layer = node.find("layer"); layer != node.end()) {
+            const Json& l = *layer;
             if (l.is_string()) {
                 int i = Project::LayerIndex(l);
-                if (i < 0) ctx.Key(node, "layer").Fail("unknown layer \"" + l.get<std::string>() + "\"");
+                if (i < 0) ctx().Key(node, "layer").Fail("unknown layer \"" + l.get<std::string>() + "\"");
                 go->layer = i;
             } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < Project::kLayerCount) {
                 go->layer = l;
             } else {
-                ctx.Key(node, "layer").Fail("expected a layer name or a number 0..31");
+                ctx().Key(node, "layer").Fail("expected a layer name or a number 0..31");
             }
         }
         ReadTransform(node["transform"], go->transform());
-        if (node.contains("active")) {
-            if (!node["active"].is_boolean()) ctx.Key(node, "active").Fail("expected true or false");
-            go->SetActive(node["active"].get<bool>());
+        if (auto active = node.find("active"); active != node.end()) {
+            if (!active->is_boolean()) ctx().Key(node, "active").Fail("expected true or false");
+            go->SetActive(active->get<bool>());
         }
         for (const Json& c : node["components"]) {
-            ReadContext cctx{c.value("$file", file), c.value("$path", ptr), go, &refs};
-            const std::string type = c["type"];
+            const std::string& type = c["type"].get_ref<const std::string&>();
+            Reflector r = Reflector::Reader(c, ReadContext::Over(Annotation(c, "$file", file), Annotation(c, "$path", ptr), go, &refs));
+            const ReadContext& cctx = r.context();
             const TypeInfo* info = TypeRegistry::Find(type);
             if (!info || !info->create) cctx.At("type").Fail("unknown component \"" + type + "\"");
             Component* comp = go->AddComponent(info);
-            if (c.contains("enabled")) {
-                if (!c["enabled"].is_boolean()) cctx.Key(c, "enabled").Fail("expected true or false");
-                comp->SetEnabled(c["enabled"].get<bool>());
+            if (auto enabled = c.find("enabled"); enabled != c.end()) {
+                if (!enabled->is_boolean()) cctx.Key(c, "enabled").Fail("expected true or false");
+                comp->SetEnabled(enabled->get<bool>());
             }
-            Reflector r = Reflector::Reader(c, cctx);
             try {
                 comp->Reflect(r);
             } catch (const AssetError&) {
@@ -252,13 +261,14 @@ struct Builder {
             }
             r.CheckAllUsed({"type", "enabled"});
         }
-        if (node.contains("children"))
-            for (const Json& child : node["children"]) Build(child, go->transform());
+        if (auto children = node.find("children"); children != node.end())
+            for (const Json& child : *children) Build(child, go->transform());
         return go;
     }
 
     void ReadTransform(const Json& t, Transform* tr) {
-        ReadContext ctx{t.value("$file", std::string()), t.value("$path", std::string()), nullptr, nullptr};
+        static const std::string kNone;
+        const ReadContext ctx = ReadContext::Over(Annotation(t, "$file", kNone), Annotation(t, "$path", kNone));
         for (auto it = t.begin(); it != t.end(); ++it) {
             const std::string& k = it.key();
             if (k[0] == '$') continue;
@@ -294,7 +304,7 @@ struct Builder {
             if (!next) {
                 auto f = fileOf.find(cur->gameObject());
                 return ": \"" + cur->gameObject()->name + "\" has no " + (part == ".." ? "parent" : "child \"" + part + "\"") +
-                       (f != fileOf.end() && !f->second.empty() ? " (made by " + f->second + ")" : "");
+                       (f != fileOf.end() && !f->second->empty() ? " (made by " + *f->second + ")" : "");
             }
             cur = next;
             if (slash == std::string::npos) break;
