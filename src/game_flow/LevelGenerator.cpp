@@ -292,6 +292,13 @@ void LevelGenerator::GenerateLevel(int Diffeculty, int sectionCount, bool useSav
 }
 
 const std::vector<const Template*>& LevelGenerator::SectionFolder(int Diffeculty, bool report) {
+    if (sectionsGeneration_ != Template::CacheGeneration()) {
+        // The templates read were forgotten (the assets changed): read them again.
+        sectionsGeneration_ = Template::CacheGeneration();
+        for (auto* l : {&LoadedSectionPartsTutorial, &LoadedSectionPartsEasy, &LoadedSectionPartsMeduime,
+                        &LoadedSectionPartsHard, &LoadedSectionPartsBonus})
+            l->clear();
+    }
     std::string* folder = &SectionPartsTutorialFolder;
     std::vector<const Template*>* list = &LoadedSectionPartsTutorial;
     switch (Diffeculty) {

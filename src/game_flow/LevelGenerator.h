@@ -101,6 +101,7 @@ public:
     void Reflect(Reflector& r) override;
 
 private:
+    uint64_t sectionsGeneration_ = 0;  // of the template cache the lists were read from
     void PlaceCopy(const Template* t, Vector3& cursor, float& length, float& halfHeight);
     std::vector<std::string> placedNames_;
     uint32_t runSeed_ = 0;  // drawn once; with the level index it seeds each level's draw

@@ -103,13 +103,22 @@ public:
     ReadContext At(std::string_view key) && { return ReadContext(File(), Path() + "/" + std::string(key), self, refs); }
     ReadContext At(size_t index) && { return std::move(*this).At(std::string_view(std::to_string(index))); }
     // The context of `key` of `object`: where a nesting template's patch wrote it, if one did.
-    ReadContext Key(const Json& object, std::string_view key) const& {
-        if (const Json* at = OverrideOf(object, key)) return ReadContext((*at)[0].get<std::string>(), (*at)[1].get<std::string>(), self, refs);
+    ReadContext Key(const Json& object, std::string_view key) const& { return KeyIn(OverridesOf(object), key); }
+    ReadContext Key(const Json& object, std::string_view key) && { return std::move(*this).KeyIn(OverridesOf(object), key); }
+    // The same, given the object's overrides (OverridesOf) found once.
+    ReadContext KeyIn(const Json* overrides, std::string_view key) const& {
+        if (const Json* at = OverrideIn(overrides, key)) return ReadContext((*at)[0].get<std::string>(), (*at)[1].get<std::string>(), self, refs);
         return At(key);
     }
-    ReadContext Key(const Json& object, std::string_view key) && {
-        if (const Json* at = OverrideOf(object, key)) return ReadContext((*at)[0].get<std::string>(), (*at)[1].get<std::string>(), self, refs);
+    ReadContext KeyIn(const Json* overrides, std::string_view key) && {
+        if (const Json* at = OverrideIn(overrides, key)) return ReadContext((*at)[0].get<std::string>(), (*at)[1].get<std::string>(), self, refs);
         return std::move(*this).At(key);
+    }
+    // Where a nesting template's patches wrote the keys of `object`, or null.
+    static const Json* OverridesOf(const Json& object) {
+        if (!object.is_object()) return nullptr;
+        auto over = object.find("$over");
+        return over != object.end() && over->is_object() ? &*over : nullptr;
     }
     [[noreturn]] void Fail(const std::string& problem) const { throw AssetError(File(), Path(), problem); }
 
@@ -118,12 +127,10 @@ private:
     ReadContext(const ReadContext* parent, std::string_view key, size_t index)
         : self(parent->self), refs(parent->refs), parent_(parent), key_(key), index_(index) {}  // short keys: no allocation
     ReadContext Child(std::string_view key, size_t index) const { return ReadContext(this, key, index); }
-    static const Json* OverrideOf(const Json& object, std::string_view key) {
-        if (!object.is_object()) return nullptr;
-        auto over = object.find("$over");
-        if (over == object.end() || !over->is_object()) return nullptr;
-        auto at = over->find(key);
-        if (at == over->end() || !at->is_array() || at->size() != 2 || !(*at)[0].is_string() || !(*at)[1].is_string())
+    static const Json* OverrideIn(const Json* overrides, std::string_view key) {
+        if (!overrides) return nullptr;
+        auto at = overrides->find(key);
+        if (at == overrides->end() || !at->is_array() || at->size() != 2 || !(*at)[0].is_string() || !(*at)[1].is_string())
             return nullptr;
         return &*at;
     }
@@ -203,6 +210,7 @@ public:
         Reflector r;
         r.mode = Mode::Read;
         r.source_ = &source;
+        r.overrides_ = ReadContext::OverridesOf(source);
         r.ctx_ = std::move(ctx);
         return r;
     }
@@ -220,7 +228,7 @@ public:
             auto it = source_->find(name);
             if (it == source_->end()) return;
             MarkUsed(name);
-            ReadContext at = ctx_.Key(*source_, name);
+            ReadContext at = ctx_.KeyIn(overrides_, name);
             ReadField(*it, field, at);
             CheckRange(field, range, at);
         } else {
@@ -233,7 +241,7 @@ public:
     void operator()(const char* name, std::vector<T>& field, const Entries& need) {
         (*this)(name, field);
         if (mode == Mode::Read && field.size() < need.min)
-            ctx_.Key(*source_, name)
+            ctx_.KeyIn(overrides_, name)
                 .Fail(std::string(source_->contains(name) ? "" : "missing: ") + "needs at least " +
                       std::to_string(need.min) + (need.min == 1 ? " entry" : " entries"));
     }
@@ -244,7 +252,7 @@ public:
             auto it = source_->find(name);
             if (it == source_->end()) return;
             MarkUsed(name);
-            ReadField(*it, field, ctx_.Key(*source_, name));
+            ReadField(*it, field, ctx_.KeyIn(overrides_, name));
         } else {
             FieldCodec<T>::Write(field, (*target_)[name]);
         }
@@ -257,7 +265,7 @@ public:
             if (Used(k) || (!k.empty() && k[0] == '$')) continue;
             bool skip = false;
             for (const char* s : structural) skip |= k == s;
-            if (!skip) ctx_.Key(*source_, k).Fail("unknown field \"" + k + "\"");
+            if (!skip) ctx_.KeyIn(overrides_, k).Fail("unknown field \"" + k + "\"");
         }
     }
 
@@ -294,6 +302,7 @@ private:
     }
 
     const Json* source_ = nullptr;
+    const Json* overrides_ = nullptr;  // source_'s "$over", looked up once
     Json* target_ = nullptr;
     ReadContext ctx_;
     std::array<const char*, 48> used_{};

@@ -356,7 +356,16 @@ std::vector<const Template*> Template::LoadAll(const std::string& folder) {
     return out;
 }
 
-void Template::ClearCache() { cache().clear(); }
+namespace {
+uint64_t cacheGeneration = 0;
+}
+
+void Template::ClearCache() {
+    cache().clear();
+    ++cacheGeneration;
+}
+
+uint64_t Template::CacheGeneration() { return cacheGeneration; }
 
 namespace {
 GameObject* Build(const Json& node, const std::string& file, Transform* parent, World* world, const Vector3* position,

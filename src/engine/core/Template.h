@@ -41,6 +41,8 @@ public:
     // Templates of a resource folder (assets/resources/<folder>), sorted by name.
     static std::vector<const Template*> LoadAll(const std::string& folder);
     static void ClearCache();
+    // Changes at every ClearCache: whoever keeps template pointers knows when to fetch them again.
+    static uint64_t CacheGeneration();
 
 private:
     std::string name_;

@@ -1,5 +1,6 @@
 #include "engine/core/TypeRegistry.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -8,7 +9,7 @@ namespace burrow {
 namespace {
 struct Tables {
     std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> byType;
-    std::map<std::string, TypeInfo*> byName;
+    std::unordered_map<std::string, TypeInfo*> byName;
 };
 Tables& tables() {
     static Tables t;
@@ -35,6 +36,7 @@ const TypeInfo* TypeRegistry::Find(const std::string& name) {
 std::vector<const TypeInfo*> TypeRegistry::All() {
     std::vector<const TypeInfo*> out;
     for (auto& [name, info] : tables().byName) out.push_back(info);
+    std::sort(out.begin(), out.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
     return out;
 }
 

@@ -232,6 +232,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "out of range"},
         BadCase{"a list entry out of range", R"({"components": [{"type": "Gadget", "picks": [0, 7]}]})",
                 "/components/0/picks/1", "from 0 to 3"},
+        // Records read through their own reader, inside a list: the path still runs from the file.
+        BadCase{"a field of a record in a list", R"({"components": [{"type": "Gadget", "records": [{"count": 1}, {"count": "x"}]}]})",
+                "/components/0/records/1/count", "expected an integer"},
+        BadCase{"an unknown key of a record in a list", R"({"components": [{"type": "Gadget", "records": [{"lable": "x"}]}]})",
+                "/components/0/records/0/lable", "unknown field"},
         BadCase{"nesting deeper than any file", R"({"components": [{"type": "Gadget", "records": )"
                                                   "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
                                                   "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}]})",
