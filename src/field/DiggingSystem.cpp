@@ -68,11 +68,31 @@ void DiggingSystem::DiggingPosition(Vector3 cursorPos, float raduis, bool deacti
 
 void DiggingSystem::DiggingPositionInCircle(Vector3 cursorPos, float raduis, bool deactivate) {
     const Vector2 centre(cursorPos.x, cursorPos.y);
-    for (Cell& c : cells) {
-        if (c.digged || glm::distance(Vector2(c.position.x, c.position.y), centre) > raduis) continue;
-        if (!deactivate) activeTime = 0;
-        c.digged = true;
-    }
+    int c0 = 0, c1 = columns - 1, r0 = 0, r1 = rows - 1;
+    SpanOf(centre.x - raduis, centre.x + raduis, centre.y - raduis, centre.y + raduis, c0, c1, r0, r1);
+    for (int i = c0; i <= c1; ++i)
+        for (int j = r0; j <= r1; ++j) {
+            Cell& c = cell(i, j);
+            if (c.digged || glm::distance(Vector2(c.position.x, c.position.y), centre) > raduis) continue;
+            if (!deactivate) activeTime = 0;
+            c.digged = true;
+        }
+}
+
+// Cells stand on a regular grid from cell (0, 0): only the columns and rows a box spans are
+// visited, one more either side against rounding (each caller's position test is the exact one).
+void DiggingSystem::SpanOf(float x0, float x1, float y0, float y1, int& c0, int& c1, int& r0, int& r1) const {
+    if (cells.empty() || !(CellSize > 0.0f)) return;
+    const Vector3 origin = cells[0].position;
+    auto span = [&](float lo, float hi, float from, int count, int& first, int& last) {
+        const double a = std::floor((static_cast<double>(lo) - from) / CellSize) - 1.0;
+        const double b = std::ceil((static_cast<double>(hi) - from) / CellSize) + 1.0;
+        if (!std::isfinite(a) || !std::isfinite(b)) return;  // a point at infinity: every cell
+        first = static_cast<int>(std::clamp(a, 0.0, static_cast<double>(count)));
+        last = static_cast<int>(std::clamp(b, -1.0, static_cast<double>(count - 1)));
+    };
+    span(x0, x1, origin.x, columns, c0, c1);
+    span(y0, y1, origin.y, rows, r0, r1);
 }
 
 void DiggingSystem::DiggingArea(const std::vector<Vector3>& points) {
@@ -84,21 +104,8 @@ void DiggingSystem::DiggingArea(const std::vector<Vector3>& points) {
         y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     }
     if (cells.empty()) return;
-    // Cells stand on a regular grid from cell (0, 0): only the columns and rows the box spans are
-    // visited, one more either side against rounding (the position test below is the exact one).
     int c0 = 0, c1 = columns - 1, r0 = 0, r1 = rows - 1;
-    const Vector3 origin = cells[0].position;
-    auto span = [&](float lo, float hi, float from, int count, int& first, int& last) {
-        const double a = std::floor((static_cast<double>(lo) - from) / CellSize) - 1.0;
-        const double b = std::ceil((static_cast<double>(hi) - from) / CellSize) + 1.0;
-        if (!std::isfinite(a) || !std::isfinite(b)) return;  // a point at infinity: every cell
-        first = static_cast<int>(std::clamp(a, 0.0, static_cast<double>(count)));
-        last = static_cast<int>(std::clamp(b, -1.0, static_cast<double>(count - 1)));
-    };
-    if (CellSize > 0.0f) {
-        span(x0, x1, origin.x, columns, c0, c1);
-        span(y0, y1, origin.y, rows, r0, r1);
-    }
+    SpanOf(x0, x1, y0, y1, c0, c1, r0, r1);
     for (int i = c0; i <= c1; ++i)
         for (int j = r0; j <= r1; ++j) {
             Cell& c = cell(i, j);

@@ -62,6 +62,8 @@ public:
 
 private:
     Transform* Pivot() const { return pivot ? pivot : transform; }
+    // Narrows the column and row ranges given to those the box [x0, x1] x [y0, y1] can touch.
+    void SpanOf(float x0, float x1, float y0, float y1, int& c0, int& c1, int& r0, int& r1) const;
     void SetVolume(float v);
 };
 

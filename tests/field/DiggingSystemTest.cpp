@@ -127,6 +127,28 @@ TEST_F(GridTest, OutlineMarkingMatchesATestOfEveryCell) {
     EXPECT_GT(Dug().size(), 100u);
 }
 
+TEST_F(GridTest, CircleMarkingMatchesATestOfEveryCell) {
+    // As for outlines: circles through cell centres, over the grid's edges and past its corner.
+    grid->transform->SetPosition(Vector3(-50.25f, 3.5f, 0));
+    grid->CellSize = 0.5f;
+    grid->GenerateCells(100);
+    struct Circle {
+        Vector2 centre;
+        float radius;
+    } circles[] = {{{-40, 10}, 2.0f}, {{-50.25f, 3.5f}, 3.0f}, {{49.75f, 56}, 4.5f}, {{-20.25f, 20.5f}, 0.5f}, {{0, 0}, 0}};
+    for (const Circle& k : circles) {
+        std::set<std::pair<int, int>> expected = Dug();
+        for (int c = 0; c < grid->columns; ++c)
+            for (int r = 0; r < grid->rows; ++r) {
+                const Vector3 q = grid->cell(c, r).position;
+                if (glm::distance(Vector2(q.x, q.y), k.centre) <= k.radius) expected.insert({c, r});
+            }
+        grid->DiggingPositionInCircle(Vector3(k.centre, 0), k.radius, true);
+        EXPECT_EQ(Dug(), expected) << "circle at (" << k.centre.x << ", " << k.centre.y << ")";
+    }
+    EXPECT_GT(Dug().size(), 50u);
+}
+
 TEST(BrushHandlerContainsPoint, EvenOddWithTheLowerEdgeInside) {
     const std::vector<Vector3> square{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     const std::vector<Vector3> notch{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 1, 0}, {0, 4, 0}};
