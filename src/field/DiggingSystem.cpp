@@ -39,12 +39,14 @@ void DiggingSystem::GenerateCells(float lenght) {
     const float count = (CellSize + 0.08f) * lenght;
     rows = count > 0 ? static_cast<int>(count) : 0;
     columns = Width > 0 ? Width : 0;
-    cells.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), Cell{});
+    // One pass in storage order (c * rows + r): a long course holds over a million cells.
+    cells.clear();
+    cells.reserve(static_cast<size_t>(columns) * static_cast<size_t>(rows));
     const Vector3 p = Pivot()->position();
     for (int c = 0; c < columns; ++c)
         for (int r = 0; r < rows; ++r)
-            cell(c, r).position =
-                Vector3(p.x + CellSize * static_cast<float>(c), p.y + CellSize * static_cast<float>(r), p.z);
+            cells.push_back(
+                Cell{Vector3(p.x + CellSize * static_cast<float>(c), p.y + CellSize * static_cast<float>(r), p.z), false});
 }
 
 void DiggingSystem::DiggingPosition(Vector3 cursorPos, float raduis, bool deactivate) {
