@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"
@@ -193,10 +194,16 @@ Json Expand(const Json& node, const std::string& file, const std::string& ptr, s
     return out;
 }
 
-// An annotation the expansion wrote into a node ("$file", "$path"), read in place.
-const std::string& Annotation(const Json& node, const char* key, const std::string& fallback) {
-    auto it = node.find(key);
-    return it != node.end() && it->is_string() ? it->get_ref<const std::string&>() : fallback;
+// An annotation the expansion wrote into a node ("$file", "$path"), read in place. Objects keep
+// their keys sorted and '$' sorts before letters, so annotations lead: no search of the object.
+const std::string& Annotation(const Json& node, std::string_view key, const std::string& fallback) {
+    if (!node.is_object()) return fallback;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const std::string& k = it.key();
+        if (!k.empty() && k[0] > '$') break;
+        if (k == key) return it->is_string() ? it->get_ref<const std::string&>() : fallback;
+    }
+    return fallback;
 }
 
 struct Builder {
