@@ -1,8 +1,11 @@
 #include "game_flow/LoadingHandler.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/math/Easing.h"
 #include "engine/ui/CanvasGroup.h"
@@ -56,7 +59,25 @@ void LoadingHandler::StepProgress(float dt) {
     setProgress(Mathf::Clamp01(Progress - 0.03f));
 }
 
+void LoadingHandler::StepPreload() {
+    if (!preloadListed_) {
+        preloadListed_ = true;
+        for (const std::string& folder : preloadFolders)
+            for (const std::string& file : Assets::List("resources/" + folder)) preloadFiles_.push_back(file);
+        std::reverse(preloadFiles_.begin(), preloadFiles_.end());
+    }
+    if (preloadFiles_.empty()) return;
+    const std::string file = std::move(preloadFiles_.back());
+    preloadFiles_.pop_back();
+    try {
+        Template::Load(file);
+    } catch (const AssetError&) {
+        // Left for the level that needs it to report, as it would unread.
+    }
+}
+
 void LoadingHandler::Update() {
+    if (step_ == Step::WaitBeforeLoad) StepPreload();
     StepProgress(Time::deltaTime);
     StepSequence(Time::deltaTime);
     StepFade(Time::deltaTime);
@@ -124,6 +145,7 @@ void LoadingHandler::Reflect(Reflector& r) {
     r("progress_Text", progress_Text);
     r("smoothness", smoothness);
     r("fadeDuration", fadeDuration);
+    r("preloadFolders", preloadFolders);
 }
 
 }  // namespace burrow

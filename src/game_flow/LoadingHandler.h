@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -31,6 +32,9 @@ public:
     float currentProgress = 1.0f;
     float Progress = 1.0f;
     AsyncOperation* asyncOperation = nullptr;
+    // Template folders under resources/ read while the screen waits, one file a frame, so the
+    // game scene finds them read (the level's section parts) instead of reading them all at once.
+    std::vector<std::string> preloadFolders;
 
     void setProgress(float prog);
     void Show();
@@ -52,10 +56,13 @@ private:
     void StepSequence(float dt);
     void OnLoaded(AsyncOperation* op);
     void StepFade(float dt);
+    void StepPreload();
 
     Step step_ = Step::WaitBeforeLoad;
     float stepTime_ = 0.0f;
     float fadeTime_ = -1.0f;  // < 0: not fading
+    std::vector<std::string> preloadFiles_;  // still to read, last first
+    bool preloadListed_ = false;
 };
 
 }  // namespace burrow

@@ -1,6 +1,7 @@
 #include "GameFlowFixture.h"
 #include "TempAssets.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIModule.h"
@@ -82,6 +83,23 @@ TEST_F(LoadingTest, GameSceneLoadsAfterThreeSecondsThenTheScreenFadesForTwo) {
     EXPECT_FLOAT_EQ(group->alpha, 0.0f);
     EXPECT_FALSE(handler->enabled());
     EXPECT_FALSE(handler->canvas->activeSelf());
+}
+
+// The folders named are read while the screen waits, a file a frame; a file that cannot be read
+// is left for the level that needs it and stops nothing.
+TEST_F(LoadingTest, NamedFoldersAreReadAFileAFrameWhileTheScreenWaits) {
+    ASSERT_NE(handler, nullptr);
+    assets.Write("resources/Parts/A", json{{"name", "A"}});
+    assets.WriteText("resources/Parts/B", "{\"name\": ");
+    assets.Write("resources/Parts/C", json{{"name", "C"}});
+    handler->preloadFolders = {"Parts"};
+    Frames(2);
+    std::filesystem::remove_all(std::filesystem::path(assets.root()) / "resources");
+    Assets::ClearCache();
+    EXPECT_NO_THROW(Template::Load("resources/Parts/A")) << "read in the first frame";
+    EXPECT_THROW(Template::Load("resources/Parts/C"), AssetError) << "not yet: the second frame read the broken one";
+    Frames(60 * 3 + 3);
+    EXPECT_TRUE(scenes->IsLoaded(1));
 }
 
 }  // namespace
