@@ -25,6 +25,50 @@ namespace {
 // point absurdly far from the field gets here.
 constexpr double kClipLimit = 1e15;
 
+// Axis-parallel runs (the chunk's border) of a piece with holes or notches are split into steps of
+// at most this many clip units before triangulation. A fan of slivers from a far corner would
+// have broad-phase boxes spanning the channels, and every guy passing through such a box costs a
+// contact (and a time-of-impact test) each step; short steps keep the triangles near their edges,
+// and a cut changes only the triangles near it. A convex piece (the fresh chunk, a band) gains
+// nothing from it: its triangles' boxes stay within its own.
+constexpr ClipperLib::cInt kBorderStep = 200000;  // 2 m
+constexpr ClipperLib::cInt kMaxBorderSteps = 64;
+
+bool Convex(const ClipperLib::Path& ring) {
+    const size_t n = ring.size();
+    int sign = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const ClipperLib::IntPoint& a = ring[i];
+        const ClipperLib::IntPoint& b = ring[(i + 1) % n];
+        const ClipperLib::IntPoint& c = ring[(i + 2) % n];
+        const __int128 cross =
+            static_cast<__int128>(b.X - a.X) * (c.Y - b.Y) - static_cast<__int128>(b.Y - a.Y) * (c.X - b.X);
+        const int s = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+        if (s == 0) continue;
+        if (sign != 0 && s != sign) return false;
+        sign = s;
+    }
+    return true;
+}
+
+void AppendRing(const ClipperLib::Path& ring, bool split, std::vector<TriPoint>& out) {
+    out.clear();
+    const size_t n = ring.size();
+    for (size_t i = 0; i < n; ++i) {
+        const ClipperLib::IntPoint& a = ring[i];
+        out.push_back({static_cast<double>(a.X), static_cast<double>(a.Y)});
+        if (!split) continue;
+        const ClipperLib::IntPoint& b = ring[(i + 1) % n];
+        if (a.X != b.X && a.Y != b.Y) continue;
+        const ClipperLib::cInt length = a.X == b.X ? std::abs(b.Y - a.Y) : std::abs(b.X - a.X);
+        const ClipperLib::cInt steps = std::min(kMaxBorderSteps, (length + kBorderStep - 1) / kBorderStep);
+        // On the very line: one coordinate is shared, the other an integer between the ends.
+        for (ClipperLib::cInt k = 1; k < steps; ++k)
+            out.push_back({static_cast<double>(a.X + (b.X - a.X) * k / steps),
+                           static_cast<double>(a.Y + (b.Y - a.Y) * k / steps)});
+    }
+}
+
 }  // namespace
 
 ClipperLib::IntPoint GrassField::Convert(float x, float y) {
@@ -257,16 +301,11 @@ std::vector<TriTriangle>& GrassField::GenerateTriangles() {
         if (node->IsHole()) continue;
         if (used == nodePolys_.size()) nodePolys_.emplace_back();
         TriPolygon& p = nodePolys_[used++];
-        p.points.clear();
-        for (const ClipperLib::IntPoint& q : node->Contour)
-            p.points.push_back({static_cast<double>(q.X), static_cast<double>(q.Y)});
+        const bool split = !node->Childs.empty() || !Convex(node->Contour);
+        AppendRing(node->Contour, split, p.points);
         p.holes.resize(node->Childs.size());
-        for (size_t h = 0; h < node->Childs.size(); ++h) {
-            std::vector<TriPoint>& ring = p.holes[h].points;
-            ring.clear();
-            for (const ClipperLib::IntPoint& q : node->Childs[h]->Contour)
-                ring.push_back({static_cast<double>(q.X), static_cast<double>(q.Y)});
-        }
+        for (size_t h = 0; h < node->Childs.size(); ++h)
+            AppendRing(node->Childs[h]->Contour, split, p.holes[h].points);
     }
     for (size_t k = 0; k < used; ++k) triangulator_.Triangulate(nodePolys_[k], triangles);
     return triangles;

@@ -6,6 +6,8 @@
 // - Stroke and disc cuts only raise `generateMesh`; the rebuild runs from Update at most once per
 //   0.02 s of accumulated frame time, so a burst of cuts costs one rebuild.
 // - Authored outline cuts rebuild at once (they run at level build).
+// - A piece with holes or notches is triangulated with its axis-parallel runs (the chunk's border)
+//   split into steps of at most 2 m: the triangles, and so the collider's pieces, stay short.
 // - A polygon the triangulator refuses ends the rebuild in progress: mesh and collider keep what
 //   they had, and the next cut rebuilds from the polygons as they then are.
 // - A chunk whose whole box lies inside an authored outline is removed for the level: renderer and

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -178,6 +179,38 @@ TEST_F(FieldTest, HoleTriangulatesAroundItAndEveryTriangleIsAPath) {
                       Vector2(g->FlatVertices[3 * k + m].x, g->FlatVertices[3 * k + m].y));
     }
     EXPECT_NEAR(area, MaterialArea(g), 1e-6);
+}
+
+// With a hole or a notch the chunk's border runs are triangulated in steps of at most 2 m, so no
+// sliver reaches from a far corner across the channel; the triangles still cover the material.
+TEST_F(FieldTest, BorderOfAPieceWithAHoleOrANotchIsTriangulatedInShortSteps) {
+    struct Case {
+        const char* name;
+        Vector3 centre;  // world; the chunk spans x -5..5
+    } cases[] = {{"hole", {0, 10, 0}}, {"notch", {-5, 10, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GrassField* g = AuthoredChunk();
+        g->DeformUpdate(c.centre, 2.0f);
+        Frames(2);
+        ASSERT_FALSE(g->triangles.empty());
+        double area = 0, longest = 0;
+        for (const TriTriangle& t : g->triangles) {
+            area += TriArea(Vector2(t.points[0].x, t.points[0].y), Vector2(t.points[1].x, t.points[1].y),
+                            Vector2(t.points[2].x, t.points[2].y)) /
+                    1e10;
+            for (int m = 0; m < 3; ++m) {
+                const TriPoint& a = t.points[m];
+                const TriPoint& b = t.points[(m + 1) % 3];
+                const bool border =
+                    (a.x == b.x && (a.x == 0 || a.x == 1e6)) || (a.y == b.y && (a.y == 0 || a.y == 2e6));
+                if (border) longest = std::max(longest, std::hypot(b.x - a.x, b.y - a.y));
+            }
+        }
+        EXPECT_GT(longest, 0.0);
+        EXPECT_LE(longest, 2e5);
+        EXPECT_NEAR(area, MaterialArea(g), 1e-6);
+    }
 }
 
 TEST_F(FieldTest, SplitMaterialTriangulatesPieceByPieceInTreeOrder) {
