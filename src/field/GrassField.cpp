@@ -34,6 +34,8 @@ constexpr double kClipLimit = 1e15;
 constexpr ClipperLib::cInt kBorderStep = 200000;  // 2 m
 constexpr ClipperLib::cInt kMaxBorderSteps = 64;
 
+constexpr int kReservedTriangles = 512;
+
 bool Convex(const ClipperLib::Path& ring) {
     const size_t n = ring.size();
     int sign = 0;
@@ -54,6 +56,7 @@ bool Convex(const ClipperLib::Path& ring) {
 void AppendRing(const ClipperLib::Path& ring, bool split, std::vector<TriPoint>& out) {
     out.clear();
     const size_t n = ring.size();
+    Headroom(out, n);
     for (size_t i = 0; i < n; ++i) {
         const ClipperLib::IntPoint& a = ring[i];
         out.push_back({static_cast<double>(a.X), static_cast<double>(a.Y)});
@@ -97,12 +100,43 @@ void GrassField::Awake() {
     if (!meshFilter)
         Debug::LogError("GrassField on \"" + gameObject->name + "\": no MeshFilter; the slab is not shown");
     if (!to) Debug::LogError("GrassField on \"" + gameObject->name + "\": no `to`; the slab stays flat");
+    Reserve();
     FreshMesh();
     InitMesh();
 }
 
+// A dug chunk holds a few hundred triangles: the storage of its rebuilds is made at its creation,
+// not while it is played.
+void GrassField::Reserve() {
+    const size_t t = kReservedTriangles, v = 3 * t;
+    if (polygonCollider2D) polygonCollider2D->ReservePaths(kReservedTriangles, 3);
+    triangulator_.Reserve(t, 32);
+    nodePolys_.resize(4);
+    spareHoles_.resize(16);
+    for (TriPolygon& p : nodePolys_) {
+        p.points.reserve(t);
+        p.holes.reserve(32);
+    }
+    for (TriPolygon& h : spareHoles_) h.points.reserve(256);
+    triangles.reserve(t);
+    for (auto* b : {&vertices, &FlatVertices}) b->reserve(v);
+    for (auto* b : {&triIndices, &FlatTriangles, &lookup_}) b->reserve(v);
+    uvs.reserve(v);
+    colliderPath.reserve(v);
+    pathEnds_.reserve(t);
+    edgeRecords_.reserve(v);
+    survivor_.reserve(v);
+    keyCollections.reserve(v);
+    precomputedEdges.reserve(v);
+    ReserveExtrusion(v, v);
+}
+
 void GrassField::FreshMesh() {
     m_mesh = std::make_shared<Mesh>("GrassField");
+    // The slab: walls on the flat face's 3 edges per triangle, two sections, two caps.
+    m_mesh->vertices.reserve(18 * static_cast<size_t>(kReservedTriangles));
+    m_mesh->uv.reserve(18 * static_cast<size_t>(kReservedTriangles));
+    m_mesh->triangles.reserve(24 * static_cast<size_t>(kReservedTriangles));
     if (meshFilter) meshFilter->SetMesh(m_mesh);
 }
 
@@ -303,7 +337,20 @@ std::vector<TriTriangle>& GrassField::GenerateTriangles() {
         TriPolygon& p = nodePolys_[used++];
         const bool split = !node->Childs.empty() || !Convex(node->Contour);
         AppendRing(node->Contour, split, p.points);
-        p.holes.resize(node->Childs.size());
+        // Holes a piece no longer has are put aside with their storage, for the next one to take.
+        const size_t holes = node->Childs.size();
+        while (p.holes.size() > holes) {
+            spareHoles_.push_back(std::move(p.holes.back()));
+            p.holes.pop_back();
+        }
+        Headroom(p.holes, holes);
+        while (p.holes.size() < holes) {
+            p.holes.emplace_back();
+            if (!spareHoles_.empty()) {
+                p.holes.back() = std::move(spareHoles_.back());
+                spareHoles_.pop_back();
+            }
+        }
         for (size_t h = 0; h < node->Childs.size(); ++h)
             AppendRing(node->Childs[h]->Contour, split, p.holes[h].points);
     }
@@ -326,8 +373,11 @@ bool GrassField::TriangulateAndFlatten() {
 void GrassField::GenerateMesh(const std::vector<TriTriangle>& tris) {
     m_mesh->Clear();
     const size_t n = tris.size();
+    Headroom(vertices, 3 * n);
     vertices.resize(3 * n);
+    Headroom(triIndices, 3 * n);
     triIndices.resize(3 * n);
+    Headroom(uvs, 3 * n);
     uvs.resize(3 * n);
     const Matrix4x4 toLocal = transform->worldToLocalMatrix();
     static constexpr int kOrder[3] = {0, 2, 1};  // the reverse of the triangulator's winding
@@ -346,7 +396,9 @@ void GrassField::GenerateMesh(const std::vector<TriTriangle>& tris) {
     m_mesh->SetVertices(vertices);
     m_mesh->SetUVs(uvs);
     m_mesh->SetTriangles(triIndices);
+    Headroom(FlatVertices, m_mesh->vertices.size());
     FlatVertices = m_mesh->vertices;
+    Headroom(FlatTriangles, m_mesh->triangles.size());
     FlatTriangles = m_mesh->triangles;
 }
 
@@ -372,6 +424,7 @@ void GrassField::GetMeshPolygon2D() {
     // Edges used by one triangle survive; a key met twice is interior and dropped (met three
     // times, the last one stands). Keys pair the lower vertex index with the higher.
     edgeRecords_.clear();
+    Headroom(edgeRecords_, FlatTriangles.size());
     int order = 0;
     for (size_t i = 0; i + 2 < FlatTriangles.size(); i += 3) {
         for (size_t j = 0; j < 3; ++j) {
@@ -395,6 +448,7 @@ void GrassField::GetMeshPolygon2D() {
         s = e;
     }
     keyCollections.clear();
+    Headroom(keyCollections, survivor_.size());
     for (int r : survivor_)
         if (r >= 0)
             keyCollections.push_back(
@@ -408,25 +462,35 @@ void GrassField::GetMeshPolygon2D() {
     auto next = [&](int v) {
         return v >= 0 && static_cast<size_t>(v) < lookup_.size() ? lookup_[static_cast<size_t>(v)] : -1;
     };
+    // The paths go end to end into colliderPath (pathEnds_ marks where each ends), then straight
+    // into the collider's own storage.
     pathCount = 0;
+    pathEnds_.clear();
+    colliderPath.clear();
+    Headroom(colliderPath, FlatVertices.size());
     int start = 0, highest = 0;
     const size_t limit = FlatVertices.size();
     while (next(start) >= 0) {
-        colliderPath.clear();
+        const size_t begin = colliderPath.size();
         int v = start;
         do {
             colliderPath.push_back(
                 Vector2(FlatVertices[static_cast<size_t>(v)].x, FlatVertices[static_cast<size_t>(v)].y));
             v = next(v);
             highest = std::max(highest, v);
-        } while (v >= 0 && v != start && colliderPath.size() <= limit);
-        if (static_cast<size_t>(pathCount) == Paths.size()) Paths.emplace_back();
-        Paths[static_cast<size_t>(pathCount)].assign(colliderPath.begin(), colliderPath.end());
+        } while (v >= 0 && v != start && colliderPath.size() - begin <= limit);
+        Headroom(pathEnds_, FlatVertices.size() / 3 + 1);
+        pathEnds_.push_back(colliderPath.size());
         ++pathCount;
         start = highest + 1;
     }
     polygonCollider2D->SetPathCount(pathCount);
-    for (int i = 0; i < pathCount; ++i) polygonCollider2D->SetPath(i, Paths[static_cast<size_t>(i)]);
+    size_t begin = 0;
+    for (int i = 0; i < pathCount; ++i) {
+        const size_t end = pathEnds_[static_cast<size_t>(i)];
+        polygonCollider2D->SetPath(i, colliderPath.data() + begin, static_cast<int>(end - begin));
+        begin = end;
+    }
 }
 
 // The collider's owner is authored so that it maps the flat vertices' (x, y) onto the material in

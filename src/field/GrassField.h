@@ -70,8 +70,7 @@ public:
     std::vector<int> FlatTriangles;
     std::vector<Vector3> FlatVertices;
     std::vector<std::pair<int, int>> keyCollections;
-    std::vector<Vector2> colliderPath;
-    std::vector<std::vector<Vector2>> Paths;  // the first `pathCount` entries are the collider's
+    std::vector<Vector2> colliderPath;  // every collider path of the last rebuild, end to end
     int pathCount = 0;
 
     // Removed by an authored outline covering the whole chunk; cleared by InitMeshNow.
@@ -130,10 +129,12 @@ private:
     void ClipStep();
     void AppendField(Vector3 world, const Matrix4x4& toLocal);
     void FreshMesh();
+    void Reserve();
     void CheckColliderPlacement();
 
     Triangulator triangulator_;
-    std::vector<TriPolygon> nodePolys_;  // one per outer contour, in tree order
+    std::vector<TriPolygon> nodePolys_;   // one per outer contour, in tree order
+    std::vector<TriPolygon> spareHoles_;  // holes nodePolys_ no longer needs, with their storage
     std::vector<Vector3> capPositions_;
     struct EdgeRecord {
         uint64_t key;
@@ -141,8 +142,9 @@ private:
         int a, b;
     };
     std::vector<EdgeRecord> edgeRecords_;
-    std::vector<int> survivor_;  // by triangle-order position: the surviving record, or -1
-    std::vector<int> lookup_;    // from-vertex -> to-vertex, -1 when none
+    std::vector<int> survivor_;     // by triangle-order position: the surviving record, or -1
+    std::vector<int> lookup_;       // from-vertex -> to-vertex, -1 when none
+    std::vector<size_t> pathEnds_;  // where each collider path ends in colliderPath
     bool colliderChecked_ = false;
 };
 

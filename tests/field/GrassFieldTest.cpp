@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "FieldTestKit.h"
+#include "engine/physics/AllocationCounter.h"
 
 namespace burrow {
 namespace {
@@ -211,6 +212,28 @@ TEST_F(FieldTest, BorderOfAPieceWithAHoleOrANotchIsTriangulatedInShortSteps) {
         EXPECT_LE(longest, 2e5);
         EXPECT_NEAR(area, MaterialArea(g), 1e-6);
     }
+}
+
+// Only the cut itself (Clipper) allocates: the throttled rebuild it schedules (triangulation, flat
+// mesh, slab, collider paths and their fixtures) runs in storage the chunk made at its creation.
+TEST_F(FieldTest, RebuildsOfADugChunkAllocateNothing) {
+    GrassField* g = AuthoredChunk();
+    Frames(2);
+    size_t triangles = g->triangles.size();
+    for (int k = 0; k < 12; ++k) {
+        g->DeformUpdate(Vector3(-3.5f + 0.6f * static_cast<float>(k), 4.0f + 1.1f * static_cast<float>(k), 0),
+                        0.5f);
+        const int64_t rebuilds = GrassField::rebuildCount;
+        test::CountAllocations(true);
+        Frames(2);
+        test::CountAllocations(false);
+        EXPECT_EQ(test::AllocationCount(), 0) << "cut " << k;
+        EXPECT_EQ(GrassField::rebuildCount, rebuilds + 1);
+        EXPECT_GT(g->triangles.size(), triangles);
+        triangles = g->triangles.size();
+    }
+    EXPECT_EQ(g->polygonCollider2D->pathCount(), static_cast<int>(triangles));
+    EXPECT_GE(g->polygonCollider2D->shapeCount(), static_cast<int>(triangles) / 2);
 }
 
 TEST_F(FieldTest, SplitMaterialTriangulatesPieceByPieceInTreeOrder) {
