@@ -279,7 +279,81 @@ bool GrassField::RemovePoint(const std::vector<Vector3>& points, const Bounds& c
     return true;
 }
 
+namespace {
+
+using Wide = __int128;
+
+Wide Cross(const ClipperLib::IntPoint& o, const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b) {
+    return static_cast<Wide>(a.X - o.X) * (b.Y - o.Y) - static_cast<Wide>(a.Y - o.Y) * (b.X - o.X);
+}
+
+int Sign(Wide v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+
+bool OnSegment(const ClipperLib::IntPoint& p, const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b) {
+    return std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) && std::min(a.Y, b.Y) <= p.Y &&
+           p.Y <= std::max(a.Y, b.Y);
+}
+
+// Whether the closed segments ab and cd share a point.
+bool SegmentsMeet(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b, const ClipperLib::IntPoint& c,
+                  const ClipperLib::IntPoint& d) {
+    const int d1 = Sign(Cross(c, d, a)), d2 = Sign(Cross(c, d, b));
+    const int d3 = Sign(Cross(a, b, c)), d4 = Sign(Cross(a, b, d));
+    if (d1 * d2 < 0 && d3 * d4 < 0) return true;
+    return (d1 == 0 && OnSegment(a, c, d)) || (d2 == 0 && OnSegment(b, c, d)) ||
+           (d3 == 0 && OnSegment(c, a, b)) || (d4 == 0 && OnSegment(d, a, b));
+}
+
+struct Box {
+    ClipperLib::cInt x0, y0, x1, y1;
+    bool Meets(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+};
+
+Box BoxOf(const ClipperLib::Path& p) {
+    Box b{p[0].X, p[0].Y, p[0].X, p[0].Y};
+    for (const ClipperLib::IntPoint& q : p) {
+        b.x0 = std::min(b.x0, q.X), b.x1 = std::max(b.x1, q.X);
+        b.y0 = std::min(b.y0, q.Y), b.y1 = std::max(b.y1, q.Y);
+    }
+    return b;
+}
+
+}  // namespace
+
+// A finger going back over its own channel cuts nothing but empty ground; Clipper would still
+// rebuild (and allocate) every contour. True only when the cut and the material share no point,
+// boundaries included: no crossing edges, no corner of either inside or on the other.
+bool GrassField::CutMissesMaterial() const {
+    if (poly.size() < 3) return false;
+    const Box cut = BoxOf(poly);
+    bool inside = false;
+    for (const ClipperLib::Path& contour : m_polys) {
+        if (contour.empty() || !cut.Meets(BoxOf(contour))) continue;
+        // A corner of the cut inside the material (the parity of the contours around it) or on it.
+        const int at = ClipperLib::PointInPolygon(poly[0], contour);
+        if (at < 0) return false;
+        inside ^= at != 0;
+        for (const ClipperLib::IntPoint& q : contour)
+            if (cut.Meets(Box{q.X, q.Y, q.X, q.Y}) && ClipperLib::PointInPolygon(q, poly) != 0) return false;
+        for (size_t i = 0; i < contour.size(); ++i) {
+            const ClipperLib::IntPoint& a = contour[i];
+            const ClipperLib::IntPoint& b = contour[(i + 1) % contour.size()];
+            const Box edge{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+            if (!cut.Meets(edge)) continue;
+            for (size_t k = 0; k < poly.size(); ++k)
+                if (SegmentsMeet(a, b, poly[k], poly[(k + 1) % poly.size()])) return false;
+        }
+    }
+    // No boundary meets the cut, so the cut lies wholly inside the material or wholly outside it;
+    // its first corner tells which.
+    return !inside;
+}
+
 void GrassField::ClipStep() {
+    if (CutMissesMaterial()) {
+        poly.clear();
+        return;
+    }
     clipper.Clear();
     clipper.AddPaths(m_polys, ClipperLib::ptSubject, true);
     clipper.AddPath(poly, ClipperLib::ptClip, true);  // refuses fewer than three distinct points

@@ -127,6 +127,7 @@ private:
     bool TriangulateAndFlatten();
     void Extrude(Edges edges);
     void ClipStep();
+    bool CutMissesMaterial() const;
     void AppendField(Vector3 world, const Matrix4x4& toLocal);
     void FreshMesh();
     void Reserve();

@@ -236,6 +236,28 @@ TEST_F(FieldTest, RebuildsOfADugChunkAllocateNothing) {
     EXPECT_GE(g->polygonCollider2D->shapeCount(), static_cast<int>(triangles) / 2);
 }
 
+// A cut over ground already dug leaves the contours as they are without calling Clipper (nothing
+// allocated); one reaching the wall still cuts it.
+TEST_F(FieldTest, CutOverDugGroundSkipsClipperButACutReachingTheWallCuts) {
+    GrassField* g = PlainChunk();
+    g->DeformUpdate(Vector3(5, 0, 10), 2.0f);
+    const ClipperLib::Paths dug = g->m_polys;
+    const double area = MaterialArea(g);
+    g->generateMesh = false;
+
+    test::CountAllocations(true);
+    g->DeformUpdate(Vector3(5, 0, 10.5f), 1.0f);
+    test::CountAllocations(false);
+    EXPECT_EQ(test::AllocationCount(), 0);
+    EXPECT_EQ(g->m_polys, dug);
+    EXPECT_TRUE(g->generateMesh);
+    EXPECT_TRUE(g->poly.empty());
+
+    g->DeformUpdate(Vector3(5, 0, 11.5f), 1.0f);
+    EXPECT_LT(MaterialArea(g), area - 0.1);
+    EXPECT_FALSE(InMaterial(g, Vector3(5, 0, 12.3f)));
+}
+
 TEST_F(FieldTest, SplitMaterialTriangulatesPieceByPieceInTreeOrder) {
     GrassField* g = PlainChunk();
     std::vector<Transform*> band;
