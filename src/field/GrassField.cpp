@@ -25,6 +25,53 @@ namespace {
 // point absurdly far from the field gets here.
 constexpr double kClipLimit = 1e15;
 
+// Axis-parallel runs (the chunk's border) of a piece with holes or notches are split into steps of
+// at most this many clip units before triangulation. A fan of slivers from a far corner would
+// have broad-phase boxes spanning the channels, and every guy passing through such a box costs a
+// contact (and a time-of-impact test) each step; short steps keep the triangles near their edges,
+// and a cut changes only the triangles near it. A convex piece (the fresh chunk, a band) gains
+// nothing from it: its triangles' boxes stay within its own.
+constexpr ClipperLib::cInt kBorderStep = 200000;  // 2 m
+constexpr ClipperLib::cInt kMaxBorderSteps = 64;
+
+constexpr int kReservedTriangles = 512;
+
+bool Convex(const ClipperLib::Path& ring) {
+    const size_t n = ring.size();
+    int sign = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const ClipperLib::IntPoint& a = ring[i];
+        const ClipperLib::IntPoint& b = ring[(i + 1) % n];
+        const ClipperLib::IntPoint& c = ring[(i + 2) % n];
+        const __int128 cross =
+            static_cast<__int128>(b.X - a.X) * (c.Y - b.Y) - static_cast<__int128>(b.Y - a.Y) * (c.X - b.X);
+        const int s = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+        if (s == 0) continue;
+        if (sign != 0 && s != sign) return false;
+        sign = s;
+    }
+    return true;
+}
+
+void AppendRing(const ClipperLib::Path& ring, bool split, std::vector<TriPoint>& out) {
+    out.clear();
+    const size_t n = ring.size();
+    Headroom(out, n);
+    for (size_t i = 0; i < n; ++i) {
+        const ClipperLib::IntPoint& a = ring[i];
+        out.push_back({static_cast<double>(a.X), static_cast<double>(a.Y)});
+        if (!split) continue;
+        const ClipperLib::IntPoint& b = ring[(i + 1) % n];
+        if (a.X != b.X && a.Y != b.Y) continue;
+        const ClipperLib::cInt length = a.X == b.X ? std::abs(b.Y - a.Y) : std::abs(b.X - a.X);
+        const ClipperLib::cInt steps = std::min(kMaxBorderSteps, (length + kBorderStep - 1) / kBorderStep);
+        // On the very line: one coordinate is shared, the other an integer between the ends.
+        for (ClipperLib::cInt k = 1; k < steps; ++k)
+            out.push_back({static_cast<double>(a.X + (b.X - a.X) * k / steps),
+                           static_cast<double>(a.Y + (b.Y - a.Y) * k / steps)});
+    }
+}
+
 }  // namespace
 
 ClipperLib::IntPoint GrassField::Convert(float x, float y) {
@@ -53,12 +100,43 @@ void GrassField::Awake() {
     if (!meshFilter)
         Debug::LogError("GrassField on \"" + gameObject->name + "\": no MeshFilter; the slab is not shown");
     if (!to) Debug::LogError("GrassField on \"" + gameObject->name + "\": no `to`; the slab stays flat");
+    Reserve();
     FreshMesh();
     InitMesh();
 }
 
+// A dug chunk holds a few hundred triangles: the storage of its rebuilds is made at its creation,
+// not while it is played.
+void GrassField::Reserve() {
+    const size_t t = kReservedTriangles, v = 3 * t;
+    if (polygonCollider2D) polygonCollider2D->ReservePaths(kReservedTriangles, 3);
+    triangulator_.Reserve(t, 32);
+    nodePolys_.resize(4);
+    spareHoles_.resize(16);
+    for (TriPolygon& p : nodePolys_) {
+        p.points.reserve(t);
+        p.holes.reserve(32);
+    }
+    for (TriPolygon& h : spareHoles_) h.points.reserve(256);
+    triangles.reserve(t);
+    for (auto* b : {&vertices, &FlatVertices}) b->reserve(v);
+    for (auto* b : {&triIndices, &FlatTriangles, &lookup_}) b->reserve(v);
+    uvs.reserve(v);
+    colliderPath.reserve(v);
+    pathEnds_.reserve(t);
+    edgeRecords_.reserve(v);
+    survivor_.reserve(v);
+    keyCollections.reserve(v);
+    precomputedEdges.reserve(v);
+    ReserveExtrusion(v, v);
+}
+
 void GrassField::FreshMesh() {
     m_mesh = std::make_shared<Mesh>("GrassField");
+    // The slab: walls on the flat face's 3 edges per triangle, two sections, two caps.
+    m_mesh->vertices.reserve(18 * static_cast<size_t>(kReservedTriangles));
+    m_mesh->uv.reserve(18 * static_cast<size_t>(kReservedTriangles));
+    m_mesh->triangles.reserve(24 * static_cast<size_t>(kReservedTriangles));
     if (meshFilter) meshFilter->SetMesh(m_mesh);
 }
 
@@ -201,7 +279,81 @@ bool GrassField::RemovePoint(const std::vector<Vector3>& points, const Bounds& c
     return true;
 }
 
+namespace {
+
+using Wide = __int128;
+
+Wide Cross(const ClipperLib::IntPoint& o, const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b) {
+    return static_cast<Wide>(a.X - o.X) * (b.Y - o.Y) - static_cast<Wide>(a.Y - o.Y) * (b.X - o.X);
+}
+
+int Sign(Wide v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+
+bool OnSegment(const ClipperLib::IntPoint& p, const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b) {
+    return std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) && std::min(a.Y, b.Y) <= p.Y &&
+           p.Y <= std::max(a.Y, b.Y);
+}
+
+// Whether the closed segments ab and cd share a point.
+bool SegmentsMeet(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b, const ClipperLib::IntPoint& c,
+                  const ClipperLib::IntPoint& d) {
+    const int d1 = Sign(Cross(c, d, a)), d2 = Sign(Cross(c, d, b));
+    const int d3 = Sign(Cross(a, b, c)), d4 = Sign(Cross(a, b, d));
+    if (d1 * d2 < 0 && d3 * d4 < 0) return true;
+    return (d1 == 0 && OnSegment(a, c, d)) || (d2 == 0 && OnSegment(b, c, d)) ||
+           (d3 == 0 && OnSegment(c, a, b)) || (d4 == 0 && OnSegment(d, a, b));
+}
+
+struct Box {
+    ClipperLib::cInt x0, y0, x1, y1;
+    bool Meets(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+};
+
+Box BoxOf(const ClipperLib::Path& p) {
+    Box b{p[0].X, p[0].Y, p[0].X, p[0].Y};
+    for (const ClipperLib::IntPoint& q : p) {
+        b.x0 = std::min(b.x0, q.X), b.x1 = std::max(b.x1, q.X);
+        b.y0 = std::min(b.y0, q.Y), b.y1 = std::max(b.y1, q.Y);
+    }
+    return b;
+}
+
+}  // namespace
+
+// A finger going back over its own channel cuts nothing but empty ground; Clipper would still
+// rebuild (and allocate) every contour. True only when the cut and the material share no point,
+// boundaries included: no crossing edges, no corner of either inside or on the other.
+bool GrassField::CutMissesMaterial() const {
+    if (poly.size() < 3) return false;
+    const Box cut = BoxOf(poly);
+    bool inside = false;
+    for (const ClipperLib::Path& contour : m_polys) {
+        if (contour.empty() || !cut.Meets(BoxOf(contour))) continue;
+        // A corner of the cut inside the material (the parity of the contours around it) or on it.
+        const int at = ClipperLib::PointInPolygon(poly[0], contour);
+        if (at < 0) return false;
+        inside ^= at != 0;
+        for (const ClipperLib::IntPoint& q : contour)
+            if (cut.Meets(Box{q.X, q.Y, q.X, q.Y}) && ClipperLib::PointInPolygon(q, poly) != 0) return false;
+        for (size_t i = 0; i < contour.size(); ++i) {
+            const ClipperLib::IntPoint& a = contour[i];
+            const ClipperLib::IntPoint& b = contour[(i + 1) % contour.size()];
+            const Box edge{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+            if (!cut.Meets(edge)) continue;
+            for (size_t k = 0; k < poly.size(); ++k)
+                if (SegmentsMeet(a, b, poly[k], poly[(k + 1) % poly.size()])) return false;
+        }
+    }
+    // No boundary meets the cut, so the cut lies wholly inside the material or wholly outside it;
+    // its first corner tells which.
+    return !inside;
+}
+
 void GrassField::ClipStep() {
+    if (CutMissesMaterial()) {
+        poly.clear();
+        return;
+    }
     clipper.Clear();
     clipper.AddPaths(m_polys, ClipperLib::ptSubject, true);
     clipper.AddPath(poly, ClipperLib::ptClip, true);  // refuses fewer than three distinct points
@@ -257,16 +409,24 @@ std::vector<TriTriangle>& GrassField::GenerateTriangles() {
         if (node->IsHole()) continue;
         if (used == nodePolys_.size()) nodePolys_.emplace_back();
         TriPolygon& p = nodePolys_[used++];
-        p.points.clear();
-        for (const ClipperLib::IntPoint& q : node->Contour)
-            p.points.push_back({static_cast<double>(q.X), static_cast<double>(q.Y)});
-        p.holes.resize(node->Childs.size());
-        for (size_t h = 0; h < node->Childs.size(); ++h) {
-            std::vector<TriPoint>& ring = p.holes[h].points;
-            ring.clear();
-            for (const ClipperLib::IntPoint& q : node->Childs[h]->Contour)
-                ring.push_back({static_cast<double>(q.X), static_cast<double>(q.Y)});
+        const bool split = !node->Childs.empty() || !Convex(node->Contour);
+        AppendRing(node->Contour, split, p.points);
+        // Holes a piece no longer has are put aside with their storage, for the next one to take.
+        const size_t holes = node->Childs.size();
+        while (p.holes.size() > holes) {
+            spareHoles_.push_back(std::move(p.holes.back()));
+            p.holes.pop_back();
         }
+        Headroom(p.holes, holes);
+        while (p.holes.size() < holes) {
+            p.holes.emplace_back();
+            if (!spareHoles_.empty()) {
+                p.holes.back() = std::move(spareHoles_.back());
+                spareHoles_.pop_back();
+            }
+        }
+        for (size_t h = 0; h < node->Childs.size(); ++h)
+            AppendRing(node->Childs[h]->Contour, split, p.holes[h].points);
     }
     for (size_t k = 0; k < used; ++k) triangulator_.Triangulate(nodePolys_[k], triangles);
     return triangles;
@@ -287,8 +447,11 @@ bool GrassField::TriangulateAndFlatten() {
 void GrassField::GenerateMesh(const std::vector<TriTriangle>& tris) {
     m_mesh->Clear();
     const size_t n = tris.size();
+    Headroom(vertices, 3 * n);
     vertices.resize(3 * n);
+    Headroom(triIndices, 3 * n);
     triIndices.resize(3 * n);
+    Headroom(uvs, 3 * n);
     uvs.resize(3 * n);
     const Matrix4x4 toLocal = transform->worldToLocalMatrix();
     static constexpr int kOrder[3] = {0, 2, 1};  // the reverse of the triangulator's winding
@@ -307,7 +470,9 @@ void GrassField::GenerateMesh(const std::vector<TriTriangle>& tris) {
     m_mesh->SetVertices(vertices);
     m_mesh->SetUVs(uvs);
     m_mesh->SetTriangles(triIndices);
+    Headroom(FlatVertices, m_mesh->vertices.size());
     FlatVertices = m_mesh->vertices;
+    Headroom(FlatTriangles, m_mesh->triangles.size());
     FlatTriangles = m_mesh->triangles;
 }
 
@@ -333,6 +498,7 @@ void GrassField::GetMeshPolygon2D() {
     // Edges used by one triangle survive; a key met twice is interior and dropped (met three
     // times, the last one stands). Keys pair the lower vertex index with the higher.
     edgeRecords_.clear();
+    Headroom(edgeRecords_, FlatTriangles.size());
     int order = 0;
     for (size_t i = 0; i + 2 < FlatTriangles.size(); i += 3) {
         for (size_t j = 0; j < 3; ++j) {
@@ -356,6 +522,7 @@ void GrassField::GetMeshPolygon2D() {
         s = e;
     }
     keyCollections.clear();
+    Headroom(keyCollections, survivor_.size());
     for (int r : survivor_)
         if (r >= 0)
             keyCollections.push_back(
@@ -369,25 +536,35 @@ void GrassField::GetMeshPolygon2D() {
     auto next = [&](int v) {
         return v >= 0 && static_cast<size_t>(v) < lookup_.size() ? lookup_[static_cast<size_t>(v)] : -1;
     };
+    // The paths go end to end into colliderPath (pathEnds_ marks where each ends), then straight
+    // into the collider's own storage.
     pathCount = 0;
+    pathEnds_.clear();
+    colliderPath.clear();
+    Headroom(colliderPath, FlatVertices.size());
     int start = 0, highest = 0;
     const size_t limit = FlatVertices.size();
     while (next(start) >= 0) {
-        colliderPath.clear();
+        const size_t begin = colliderPath.size();
         int v = start;
         do {
             colliderPath.push_back(
                 Vector2(FlatVertices[static_cast<size_t>(v)].x, FlatVertices[static_cast<size_t>(v)].y));
             v = next(v);
             highest = std::max(highest, v);
-        } while (v >= 0 && v != start && colliderPath.size() <= limit);
-        if (static_cast<size_t>(pathCount) == Paths.size()) Paths.emplace_back();
-        Paths[static_cast<size_t>(pathCount)].assign(colliderPath.begin(), colliderPath.end());
+        } while (v >= 0 && v != start && colliderPath.size() - begin <= limit);
+        Headroom(pathEnds_, FlatVertices.size() / 3 + 1);
+        pathEnds_.push_back(colliderPath.size());
         ++pathCount;
         start = highest + 1;
     }
     polygonCollider2D->SetPathCount(pathCount);
-    for (int i = 0; i < pathCount; ++i) polygonCollider2D->SetPath(i, Paths[static_cast<size_t>(i)]);
+    size_t begin = 0;
+    for (int i = 0; i < pathCount; ++i) {
+        const size_t end = pathEnds_[static_cast<size_t>(i)];
+        polygonCollider2D->SetPath(i, colliderPath.data() + begin, static_cast<int>(end - begin));
+        begin = end;
+    }
 }
 
 // The collider's owner is authored so that it maps the flat vertices' (x, y) onto the material in

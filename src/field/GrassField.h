@@ -6,6 +6,8 @@
 // - Stroke and disc cuts only raise `generateMesh`; the rebuild runs from Update at most once per
 //   0.02 s of accumulated frame time, so a burst of cuts costs one rebuild.
 // - Authored outline cuts rebuild at once (they run at level build).
+// - A piece with holes or notches is triangulated with its axis-parallel runs (the chunk's border)
+//   split into steps of at most 2 m: the triangles, and so the collider's pieces, stay short.
 // - A polygon the triangulator refuses ends the rebuild in progress: mesh and collider keep what
 //   they had, and the next cut rebuilds from the polygons as they then are.
 // - A chunk whose whole box lies inside an authored outline is removed for the level: renderer and
@@ -68,8 +70,7 @@ public:
     std::vector<int> FlatTriangles;
     std::vector<Vector3> FlatVertices;
     std::vector<std::pair<int, int>> keyCollections;
-    std::vector<Vector2> colliderPath;
-    std::vector<std::vector<Vector2>> Paths;  // the first `pathCount` entries are the collider's
+    std::vector<Vector2> colliderPath;  // every collider path of the last rebuild, end to end
     int pathCount = 0;
 
     // Removed by an authored outline covering the whole chunk; cleared by InitMeshNow.
@@ -126,12 +127,15 @@ private:
     bool TriangulateAndFlatten();
     void Extrude(Edges edges);
     void ClipStep();
+    bool CutMissesMaterial() const;
     void AppendField(Vector3 world, const Matrix4x4& toLocal);
     void FreshMesh();
+    void Reserve();
     void CheckColliderPlacement();
 
     Triangulator triangulator_;
-    std::vector<TriPolygon> nodePolys_;  // one per outer contour, in tree order
+    std::vector<TriPolygon> nodePolys_;   // one per outer contour, in tree order
+    std::vector<TriPolygon> spareHoles_;  // holes nodePolys_ no longer needs, with their storage
     std::vector<Vector3> capPositions_;
     struct EdgeRecord {
         uint64_t key;
@@ -139,8 +143,9 @@ private:
         int a, b;
     };
     std::vector<EdgeRecord> edgeRecords_;
-    std::vector<int> survivor_;  // by triangle-order position: the surviving record, or -1
-    std::vector<int> lookup_;    // from-vertex -> to-vertex, -1 when none
+    std::vector<int> survivor_;     // by triangle-order position: the surviving record, or -1
+    std::vector<int> lookup_;       // from-vertex -> to-vertex, -1 when none
+    std::vector<size_t> pathEnds_;  // where each collider path ends in colliderPath
     bool colliderChecked_ = false;
 };
 

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 
 #include "FieldTestKit.h"
+#include "engine/physics/AllocationCounter.h"
 
 namespace burrow {
 namespace {
@@ -178,6 +180,82 @@ TEST_F(FieldTest, HoleTriangulatesAroundItAndEveryTriangleIsAPath) {
                       Vector2(g->FlatVertices[3 * k + m].x, g->FlatVertices[3 * k + m].y));
     }
     EXPECT_NEAR(area, MaterialArea(g), 1e-6);
+}
+
+// With a hole or a notch the chunk's border runs are triangulated in steps of at most 2 m, so no
+// sliver reaches from a far corner across the channel; the triangles still cover the material.
+TEST_F(FieldTest, BorderOfAPieceWithAHoleOrANotchIsTriangulatedInShortSteps) {
+    struct Case {
+        const char* name;
+        Vector3 centre;  // world; the chunk spans x -5..5
+    } cases[] = {{"hole", {0, 10, 0}}, {"notch", {-5, 10, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GrassField* g = AuthoredChunk();
+        g->DeformUpdate(c.centre, 2.0f);
+        Frames(2);
+        ASSERT_FALSE(g->triangles.empty());
+        double area = 0, longest = 0;
+        for (const TriTriangle& t : g->triangles) {
+            area += TriArea(Vector2(t.points[0].x, t.points[0].y), Vector2(t.points[1].x, t.points[1].y),
+                            Vector2(t.points[2].x, t.points[2].y)) /
+                    1e10;
+            for (int m = 0; m < 3; ++m) {
+                const TriPoint& a = t.points[m];
+                const TriPoint& b = t.points[(m + 1) % 3];
+                const bool border =
+                    (a.x == b.x && (a.x == 0 || a.x == 1e6)) || (a.y == b.y && (a.y == 0 || a.y == 2e6));
+                if (border) longest = std::max(longest, std::hypot(b.x - a.x, b.y - a.y));
+            }
+        }
+        EXPECT_GT(longest, 0.0);
+        EXPECT_LE(longest, 2e5);
+        EXPECT_NEAR(area, MaterialArea(g), 1e-6);
+    }
+}
+
+// Only the cut itself (Clipper) allocates: the throttled rebuild it schedules (triangulation, flat
+// mesh, slab, collider paths and their fixtures) runs in storage the chunk made at its creation.
+TEST_F(FieldTest, RebuildsOfADugChunkAllocateNothing) {
+    GrassField* g = AuthoredChunk();
+    Frames(2);
+    size_t triangles = g->triangles.size();
+    for (int k = 0; k < 12; ++k) {
+        g->DeformUpdate(Vector3(-3.5f + 0.6f * static_cast<float>(k), 4.0f + 1.1f * static_cast<float>(k), 0),
+                        0.5f);
+        const int64_t rebuilds = GrassField::rebuildCount;
+        test::CountAllocations(true);
+        Frames(2);
+        test::CountAllocations(false);
+        EXPECT_EQ(test::AllocationCount(), 0) << "cut " << k;
+        EXPECT_EQ(GrassField::rebuildCount, rebuilds + 1);
+        EXPECT_GT(g->triangles.size(), triangles);
+        triangles = g->triangles.size();
+    }
+    EXPECT_EQ(g->polygonCollider2D->pathCount(), static_cast<int>(triangles));
+    EXPECT_GE(g->polygonCollider2D->shapeCount(), static_cast<int>(triangles) / 2);
+}
+
+// A cut over ground already dug leaves the contours as they are without calling Clipper (nothing
+// allocated); one reaching the wall still cuts it.
+TEST_F(FieldTest, CutOverDugGroundSkipsClipperButACutReachingTheWallCuts) {
+    GrassField* g = PlainChunk();
+    g->DeformUpdate(Vector3(5, 0, 10), 2.0f);
+    const ClipperLib::Paths dug = g->m_polys;
+    const double area = MaterialArea(g);
+    g->generateMesh = false;
+
+    test::CountAllocations(true);
+    g->DeformUpdate(Vector3(5, 0, 10.5f), 1.0f);
+    test::CountAllocations(false);
+    EXPECT_EQ(test::AllocationCount(), 0);
+    EXPECT_EQ(g->m_polys, dug);
+    EXPECT_TRUE(g->generateMesh);
+    EXPECT_TRUE(g->poly.empty());
+
+    g->DeformUpdate(Vector3(5, 0, 11.5f), 1.0f);
+    EXPECT_LT(MaterialArea(g), area - 0.1);
+    EXPECT_FALSE(InMaterial(g, Vector3(5, 0, 12.3f)));
 }
 
 TEST_F(FieldTest, SplitMaterialTriangulatesPieceByPieceInTreeOrder) {

@@ -31,6 +31,15 @@ Vector3 Transform(const Matrix4x4& m, const Vector3& p) { return Vector3(m * Vec
 
 }  // namespace
 
+void ReserveExtrusion(size_t vertices, size_t indices) {
+    g_keys.reserve(std::max(g_keys.capacity(), indices));
+    g_onBoundary.reserve(std::max(g_onBoundary.capacity(), indices));
+    g_edges.reserve(std::max(g_edges.capacity(), indices));
+    g_source.vertices.reserve(std::max(g_source.vertices.capacity(), vertices));
+    g_source.uv.reserve(std::max(g_source.uv.capacity(), vertices));
+    g_source.triangles.reserve(std::max(g_source.triangles.capacity(), indices));
+}
+
 void ComputeBoundaryEdges(const MeshData& mesh, std::vector<MeshEdge>& out) {
     const std::vector<int>& tris = mesh.triangles;
     if (tris.size() % 3 != 0)

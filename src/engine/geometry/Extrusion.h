@@ -42,6 +42,10 @@ void ComputeBoundaryEdges(const MeshData& mesh, std::vector<MeshEdge>& out);
 // thread-safe, like the rest of the engine.
 // Throws std::invalid_argument (leaving dst untouched) for null or fewer than 2 sections, an index
 // count not a multiple of 3, an index or edge out of range, or uv of the wrong size.
+// Grows the scratch of both calls for sources of up to this many vertices and triangle indices,
+// so the first large source does not allocate it while played.
+void ReserveExtrusion(size_t vertices, size_t indices);
+
 void ExtrudeMesh(const MeshData& src, const Matrix4x4* sections, int sectionCount, MeshData& dst,
                  const std::vector<MeshEdge>* precomputedEdges, bool invertFaces);
 

@@ -159,6 +159,7 @@ struct Triangulator::Impl {
     bool ringStepDirty = false;
 
     void Run(const TriPolygon& polygon, std::vector<TriTriangle>& out);
+    void Reserve(size_t points, size_t rings);
 
     // Input.
     void AddRing(const std::vector<TriPoint>& points, int contour);
@@ -968,6 +969,27 @@ void Triangulator::Impl::Run(const TriPolygon& polygon, std::vector<TriTriangle>
         out.push_back(tri);
     }
 }
+
+// A triangulation of n points has under 2n triangles and 3 edges each; the rest is per point or
+// per ring.
+void Triangulator::Impl::Reserve(size_t n, size_t ringCount) {
+    const size_t t = 2 * n + 8;
+    for (auto* v : {&ringVert, &insertOrder, &vtri, &startOf, &freeTris, &cavity, &stack, &queue, &winding,
+                    &ringWinding})
+        v->reserve(std::max(v->capacity(), t));
+    for (auto* v : {&order, &orderScratch}) v->reserve(std::max(v->capacity(), n));
+    for (auto* v : {&stamp, &startStamp, &vertexStamp}) v->reserve(std::max(v->capacity(), t));
+    ringStep.reserve(std::max(ringStep.capacity(), 3 * t));
+    roundOf.reserve(std::max(roundOf.capacity(), n));
+    ringPts.reserve(std::max(ringPts.capacity(), n));
+    pts.reserve(std::max(pts.capacity(), n + 4));
+    tris.reserve(std::max(tris.capacity(), t));
+    rings.reserve(std::max(rings.capacity(), ringCount));
+    boundary.reserve(std::max(boundary.capacity(), t));
+    for (auto* v : {&crossed, &crossedNext, &legal, &subEdges}) v->reserve(std::max(v->capacity(), t));
+}
+
+void Triangulator::Reserve(size_t points, size_t rings) { impl_->Reserve(points, rings); }
 
 Triangulator::Triangulator() : impl_(std::make_unique<Impl>()) {}
 Triangulator::~Triangulator() = default;

@@ -65,6 +65,9 @@ public:
     // Appends the triangles of `polygon` (outer ring minus holes) to `out`. Throws
     // TriangulationError for a polygon it cannot take, leaving `out` as it was.
     void Triangulate(const TriPolygon& polygon, std::vector<TriTriangle>& out);
+    // Room for polygons of up to `points` points in `rings` rings, made now rather than while
+    // the first such polygon is triangulated.
+    void Reserve(size_t points, size_t rings);
 
 private:
     struct Impl;

@@ -36,6 +36,12 @@ void Collider2D::MarkShapesDirty() {
     if (physics_) physics_->MarkCollider(this, PhysicsWorld2D::kShapes);
 }
 
+void Collider2D::ReserveShapes(int count) {
+    if (count <= 0) return;
+    fixtures_.reserve(static_cast<size_t>(count));
+    keys_.reserve(static_cast<size_t>(count));
+}
+
 void Collider2D::OnEnable() {
     if (PhysicsWorld2D* p = PhysicsWorld2D::For(gameObject->world())) p->AddCollider(this);
 }

@@ -47,6 +47,8 @@ public:
 protected:
     // Geometry changed: the fixtures are rebuilt before the next step or query.
     void MarkShapesDirty();
+    // Room for this many fixtures, so rebuilds that stay within it allocate nothing.
+    void ReserveShapes(int count);
     // Emits the shapes in collider-local coordinates, offset included.
     virtual void BuildShapes(ShapeBuilder& out) const = 0;
     // Grid size a static collider's fixtures are spread over bodies by (0: one body).

@@ -119,6 +119,11 @@ PhysicsWorld2D::PhysicsWorld2D(World* world)
     b2world_->SetContactFilter(recorder_.get());
     recorder_->begins.reserve(256);
     recorder_->ends.reserve(256);
+    // A field chunk's rebuild sets a few hundred pieces; the scratch is made once, here.
+    wanted_.reserve(1024);
+    fresh_.reserve(1024);
+    gone_.reserve(1024);
+    next_.reserve(1024);
     instance_ = this;
     world_->AddSubsystem(this);
     for (Rigidbody2D* rb : world_->FindObjectsOfType<Rigidbody2D>())
@@ -502,9 +507,13 @@ void PhysicsWorld2D::ApplyShapesByKey(Collider2D* c) {
         next_.emplace_back(ShapeKey(shape), f);
     }
     std::sort(next_.begin(), next_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    old.resize(next_.size());
-    c->keys_.resize(next_.size());
-    for (size_t k = 0; k < next_.size(); ++k) {
+    // Half as much again beyond a new size, so a growing field reallocates them rarely.
+    const size_t n = next_.size();
+    if (old.capacity() < n) old.reserve(n + n / 2);
+    if (c->keys_.capacity() < n) c->keys_.reserve(n + n / 2);
+    old.resize(n);
+    c->keys_.resize(n);
+    for (size_t k = 0; k < n; ++k) {
         c->keys_[k] = next_[k].first;
         old[k] = next_[k].second;
     }
@@ -515,6 +524,7 @@ b2Body* PhysicsWorld2D::TileBody(Collider2D* c, const b2Shape* shape) {
     for (const Collider2D::Tile& t : c->tiles_)
         if (t.cell == cell) return t.body;
     b2Body* body = c->body_;
+    if (c->tiles_.capacity() == 0) c->tiles_.reserve(64);  // a field chunk spans some fifty tiles
     if (!c->tiles_.empty()) {
         b2BodyDef def;
         def.type = b2_staticBody;

@@ -1,5 +1,6 @@
 #include "engine/physics/PolygonCollider2D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -10,9 +11,18 @@
 
 namespace burrow {
 
+void PolygonCollider2D::ReservePaths(int paths, int points) {
+    if (paths <= 0) return;
+    if (static_cast<size_t>(paths) > paths_.size()) paths_.resize(static_cast<size_t>(paths));
+    for (std::vector<Vector2>& path : paths_) path.reserve(static_cast<size_t>(std::max(points, 0)));
+    ReserveShapes(paths);
+}
+
 void PolygonCollider2D::SetPathCount(int count) {
     if (count < 0) count = 0;
-    if (static_cast<size_t>(count) > paths_.size()) paths_.resize(static_cast<size_t>(count));
+    // Beyond the storage: half as much again, so a growing field reallocates the list rarely.
+    if (static_cast<size_t>(count) > paths_.size())
+        paths_.resize(static_cast<size_t>(count) + static_cast<size_t>(count) / 2);
     for (int i = pathCount_; i < count; ++i) paths_[static_cast<size_t>(i)].clear();
     if (count == pathCount_) return;
     pathCount_ = count;
@@ -26,10 +36,13 @@ void PolygonCollider2D::SetPath(int index, const Vector2* points, int count) {
         return;
     }
     std::vector<Vector2>& path = paths_[static_cast<size_t>(index)];
-    if (points && count > 0)
+    if (points && count > 0) {
+        if (path.size() == static_cast<size_t>(count) && std::equal(path.begin(), path.end(), points)) return;
         path.assign(points, points + count);
-    else
+    } else {
+        if (path.empty()) return;
         path.clear();
+    }
     MarkShapesDirty();
 }
 

@@ -23,6 +23,9 @@ public:
     // Replaces path `index` (0 <= index < pathCount); an index out of range is refused with an error.
     void SetPath(int index, const Vector2* points, int count);
     void SetPath(int index, const std::vector<Vector2>& points);
+    // Room for `paths` paths of up to `points` points each, and one fixture each (the path count
+    // is unchanged), so re-pathing within it while played allocates nothing.
+    void ReservePaths(int paths, int points);
     // Path `index`, or an empty path when out of range.
     const std::vector<Vector2>& GetPath(int index) const;
     float tileSize() const { return tileSize_; }

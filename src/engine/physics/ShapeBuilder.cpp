@@ -25,6 +25,14 @@ bool InTriangle(b2Vec2 a, b2Vec2 b, b2Vec2 c, b2Vec2 q) {
 }
 }  // namespace
 
+// Room for a dug field chunk's pieces from the start, so its first rebuilds in play allocate none.
+ShapeBuilder::ShapeBuilder() {
+    pts_.reserve(256);
+    ring_.reserve(256);
+    circles_.reserve(16);
+    polygons_.reserve(1024);
+}
+
 void ShapeBuilder::Begin(const Affine2D& toBody) {
     xf_ = toBody;
     circles_.clear();

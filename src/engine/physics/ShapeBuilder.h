@@ -16,6 +16,7 @@ namespace burrow {
 
 class ShapeBuilder {
 public:
+    ShapeBuilder();
     // Points closer than this are one point; a vertex nearer than kMinHeight to the line of its
     // neighbours is dropped; pieces below kMinArea are skipped.
     static constexpr float kWeld = b2_linearSlop;
