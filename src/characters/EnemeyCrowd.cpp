@@ -23,6 +23,23 @@
 
 namespace burrow {
 
+namespace {
+// The splat an enemy template's controller names, read from its authored tree: a crowd made
+// from the template has no enemies before it is seen, and its splats must not be built mid-fight.
+const Template* AuthoredSplat(const Template* enemy) {
+    if (!enemy) return nullptr;
+    auto components = enemy->tree.find("components");
+    if (components == enemy->tree.end() || !components->is_array()) return nullptr;
+    for (const Json& c : *components) {
+        auto type = c.find("type");
+        if (type == c.end() || *type != "EnemeyController") continue;
+        auto splat = c.find("bloodSplate");
+        return splat != c.end() && splat->is_string() ? Template::Load(splat->get<std::string>()) : nullptr;
+    }
+    return nullptr;
+}
+}  // namespace
+
 // [SECTION] lifecycle
 
 EnemeyCrowd::EnemeyCrowd() {
@@ -198,6 +215,7 @@ void EnemeyCrowd::WarmPools() {
     for (EnemeyCrowd* c : w->FindObjectsOfType<EnemeyCrowd>()) {
         for (EnemeyController* e : c->enemeys)
             if (e && e->bloodSplate) splat = e->bloodSplate;
+        if (!splat) splat = AuthoredSplat(c->PrefabGuyCrowd);
         if (c->isIntantiated || !c->PrefabGuyCrowd) continue;
         auto& slot = need[c->EffectivePoolId()];
         if (!slot.first) slot.first = c;
