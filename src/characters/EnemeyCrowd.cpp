@@ -122,7 +122,7 @@ void EnemeyCrowd::ReinstatiteComponents() {
     if (n > 0 && !filling_) hadEnemies_ = true;
     GameManager* gm = GameManager::Instance;
     if (Trace::enabled() && gm && gm->IsGameStarted)
-        Trace::Emit("enemies", TraceFields{{"crowd", gameObject->name}, {"count", n}});
+        TraceLine("enemies").Add("crowd", gameObject->name).Add("count", n);
     onEnemiesArrayChanged.Invoke(this, n);
     if (count_Text) {
         std::string text = std::to_string(n);

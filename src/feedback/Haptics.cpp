@@ -34,7 +34,7 @@ void Haptics::Play(HapticKind kind) {
         return;
     }
     if (keepRecord) Recorded().push_back(kind);
-    if (Trace::enabled()) Trace::Emit("haptic", TraceFields{{"kind", HapticKindName(kind)}});
+    TraceLine("haptic").Add("kind", HapticKindName(kind));
 }
 
 const std::vector<HapticKind>& Haptics::record() { return Recorded(); }

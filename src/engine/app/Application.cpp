@@ -147,7 +147,7 @@ bool Application::SetUp(std::string& error) {
     Random::InitState(seed);
     Debug::echoToStderr = !o.headless;
     Debug::sink = [](const std::string& text) {
-        if (Trace::enabled()) Trace::Emit("log", TraceFields{{"text", text}});
+        TraceLine("log").Add("text", text);
     };
     // Said, so a session's layouts can be looked at again headless with --seed.
     if (!o.headless) Debug::Log("random seed " + std::to_string(seed));
