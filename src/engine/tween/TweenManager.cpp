@@ -23,7 +23,7 @@ constexpr long kMaxLoopsPerStep = 64;
 
 // Room for a busy level's tweens from the start; a busier one grows the pool a step at a time,
 // so play does not allocate a record per new tween.
-constexpr int kInitialRecords = 256;
+constexpr int kInitialRecords = 512;
 constexpr int kGrowRecords = 128;
 
 // Runs a callback held by a record. Moved out first, so a callback that replaces itself (or
