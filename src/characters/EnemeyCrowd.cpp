@@ -219,7 +219,10 @@ void EnemeyCrowd::WarmPools() {
         if (c->isIntantiated || !c->PrefabGuyCrowd) continue;
         auto& slot = need[c->EffectivePoolId()];
         if (!slot.first) slot.first = c;
-        slot.second += std::max(0, c->Count - c->enemeysCount());
+        const int missing = std::max(0, c->Count - c->enemeysCount());
+        slot.second += missing;
+        // Its enemies are taken under it when it comes into view.
+        c->transform->ReserveChildren(c->transform->childCount() + missing);
     }
     for (auto& [id, slot] : need)
         if (ObjectPool* pool = slot.first->EnemeyPool()) CharacterPools::EnsureFree(pool, slot.second);
