@@ -6,6 +6,7 @@
 
 #include "engine/app/Application.h"
 #include "bot/RouteBot.h"
+#include "feedback/Haptics.h"
 #include "engine/app/RunnerHooks.h"
 #include "game_flow/GameManager.h"
 #include "game_flow/GameModule.h"
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
         burrow::RegisterGameComponents();
         // The window shows a simulated advertisement; a headless run answers at once.
         burrow::QuaysideMax::simulateInWindow = !headless;
+        // The trace says every pulse; a list of them would only grow through a long run.
+        burrow::Haptics::keepRecord = false;
     };
     burrow::RunnerHooks::levelEnded = burrow::GameLevelEnded;
     burrow::RunnerHooks::pressContinue = burrow::GamePressContinue;

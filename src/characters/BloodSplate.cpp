@@ -61,6 +61,11 @@ void BloodSplate::WarmPool(int poolId, const Template* splat) {
     ObjectPool* pool = pools->Find(poolId);
     if (!pool && splat) pool = pools->Get(poolId, splat, nullptr);
     CharacterPools::EnsureFree(pool, WarmCount);
+    // The stains lie under the level's first section (Play): room for both pools' of them.
+    if (pool && LevelGenerator::Instance && LevelGenerator::Instance->FirstSection) {
+        Transform* section = LevelGenerator::Instance->FirstSection;
+        section->ReserveChildren(section->childCount() + 2 * MaxPerPool);
+    }
 }
 
 void BloodSplate::Reflect(Reflector& r) {

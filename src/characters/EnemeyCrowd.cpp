@@ -23,6 +23,23 @@
 
 namespace burrow {
 
+namespace {
+// The splat an enemy template's controller names, read from its authored tree: a crowd made
+// from the template has no enemies before it is seen, and its splats must not be built mid-fight.
+const Template* AuthoredSplat(const Template* enemy) {
+    if (!enemy) return nullptr;
+    auto components = enemy->tree.find("components");
+    if (components == enemy->tree.end() || !components->is_array()) return nullptr;
+    for (const Json& c : *components) {
+        auto type = c.find("type");
+        if (type == c.end() || *type != "EnemeyController") continue;
+        auto splat = c.find("bloodSplate");
+        return splat != c.end() && splat->is_string() ? Template::Load(splat->get<std::string>()) : nullptr;
+    }
+    return nullptr;
+}
+}  // namespace
+
 // [SECTION] lifecycle
 
 EnemeyCrowd::EnemeyCrowd() {
@@ -105,7 +122,7 @@ void EnemeyCrowd::ReinstatiteComponents() {
     if (n > 0 && !filling_) hadEnemies_ = true;
     GameManager* gm = GameManager::Instance;
     if (Trace::enabled() && gm && gm->IsGameStarted)
-        Trace::Emit("enemies", TraceFields{{"crowd", gameObject->name}, {"count", n}});
+        TraceLine("enemies").Add("crowd", gameObject->name).Add("count", n);
     onEnemiesArrayChanged.Invoke(this, n);
     if (count_Text) {
         std::string text = std::to_string(n);
@@ -198,10 +215,14 @@ void EnemeyCrowd::WarmPools() {
     for (EnemeyCrowd* c : w->FindObjectsOfType<EnemeyCrowd>()) {
         for (EnemeyController* e : c->enemeys)
             if (e && e->bloodSplate) splat = e->bloodSplate;
+        if (!splat) splat = AuthoredSplat(c->PrefabGuyCrowd);
         if (c->isIntantiated || !c->PrefabGuyCrowd) continue;
         auto& slot = need[c->EffectivePoolId()];
         if (!slot.first) slot.first = c;
-        slot.second += std::max(0, c->Count - c->enemeysCount());
+        const int missing = std::max(0, c->Count - c->enemeysCount());
+        slot.second += missing;
+        // Its enemies are taken under it when it comes into view.
+        c->transform->ReserveChildren(c->transform->childCount() + missing);
     }
     for (auto& [id, slot] : need)
         if (ObjectPool* pool = slot.first->EnemeyPool()) CharacterPools::EnsureFree(pool, slot.second);

@@ -7,6 +7,10 @@
 
 namespace burrow {
 
+// Gathered when the model is made (a pool's warm-up), so the gathering again at the first
+// Start of a pooled guy, in play, finds the list already big enough.
+void GuyAnimation::Awake() { gameObject->GetComponentsInChildren<AnimationPart>(animationParts, true); }
+
 void GuyAnimation::Start() {
     animationParts.clear();
     gameObject->GetComponentsInChildren<AnimationPart>(animationParts, true);

@@ -21,6 +21,7 @@ public:
     GameObject* sword = nullptr;
     float RunningVal = 0.0f;     // smoothed running weight, 0..1
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void Reflect(Reflector& r) override;

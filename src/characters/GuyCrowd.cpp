@@ -72,7 +72,7 @@ void GuyCrowd::StallUpdate(float dt) {
 
 void GuyCrowd::ReinstatiteComponents() {
     CrowdKit::Gather(gameObject, guys);
-    if (Trace::enabled()) Trace::Emit("guys", TraceFields{{"count", guysCount()}});
+    TraceLine("guys").Add("count", guysCount());
     onGuysArrayChanged.Invoke(guysCount());
     if (GameManager::Instance && guys.empty()) GameManager::Instance->GameOver();
 }

@@ -9,7 +9,9 @@ void CharacterSkinHandler::Initialize() {
     if (OnCached) return;
     OnCached = true;
     ItemsManager::OnCharacterSkinChanged.Add(this, &CharacterSkinHandler::OnRequestRecieved);
-    OnRequestRecieved(ItemsManager::Instance ? ItemsManager::Instance->GetActiveItems() : SkinPairs{});
+    // Every guy's first life in play asks: a copy of the selection would be made each time.
+    static const SkinPairs none;
+    OnRequestRecieved(ItemsManager::Instance ? ItemsManager::Instance->GetActiveItems() : none);
 }
 
 void CharacterSkinHandler::Show(int layer, int index) {

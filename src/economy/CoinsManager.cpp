@@ -26,7 +26,7 @@ CoinsManager* CoinsManager::Instance = nullptr;
 
 namespace {
 void TraceBalance(int value) {
-    if (Trace::enabled()) Trace::Emit("balance", TraceFields{{"value", value}});
+    TraceLine("balance").Add("value", value);
 }
 }  // namespace
 
@@ -102,9 +102,7 @@ void CoinsManager::AddCoins(Vector3 FromPosition, int amount, bool Direct) {
     if (!Direct) amount = Saturate(static_cast<long long>(amount) * Multiplie);
     if (amount < 0) amount = 0;
     LevelCoins = AddSaturated(LevelCoins, amount);
-    if (Trace::enabled())
-        Trace::Emit("coins",
-                    TraceFields{{"amount", amount}, {"direct", Direct}, {"level_coins", LevelCoins}});
+    TraceLine("coins").Add("amount", amount).Add("direct", Direct).Add("level_coins", LevelCoins);
     if (v_startAnimDelay > 0.0f) {
         Tweens::DelayedCall(v_startAnimDelay, [this, FromPosition, amount] {
             CoinsShower(FromPosition, amount);
@@ -119,8 +117,7 @@ void CoinsManager::AddCoins(int amount) {
     if (amount < 0) amount = 0;
     _c = AddSaturated(_c, amount);
     LevelCoins = AddSaturated(LevelCoins, amount);
-    if (Trace::enabled())
-        Trace::Emit("coins", TraceFields{{"amount", amount}, {"direct", false}, {"level_coins", LevelCoins}});
+    TraceLine("coins").Add("amount", amount).Add("direct", false).Add("level_coins", LevelCoins);
     Store();
     RefreshLabel();
     TraceBalance(_c);

@@ -67,7 +67,7 @@ int ItemsManager::GetSelectionID(int layer) {
     return items[static_cast<size_t>(index)]->ID;
 }
 
-SkinPairs ItemsManager::GetActiveItems() const { return SelectedItems; }
+const SkinPairs& ItemsManager::GetActiveItems() const { return SelectedItems; }
 
 void ItemsManager::SaveSelection(const Item& item) {
     const std::vector<Item*>& items = getItemsLayer(item.Layer);
@@ -92,7 +92,8 @@ void ItemsManager::SaveSelection(int layer, int index) {
         }
     if (!found) SelectedItems.emplace_back(layer, index);
     Settings::SetInt(SelectedKey(layer), index);
-    if (OnCharacterSkinChanged.Count() > 0) OnCharacterSkinChanged.Invoke(GetActiveItems());
+    // A copy: a handler may change the selection while the others still read it.
+    if (OnCharacterSkinChanged.Count() > 0) OnCharacterSkinChanged.Invoke(SkinPairs(SelectedItems));
 }
 
 void ItemsManager::GetItemState(int ID, const std::function<void(int, int)>& callback) const {

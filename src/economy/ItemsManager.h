@@ -64,7 +64,7 @@ public:
     int GetSelection(int layer) const;
     // ID of the layer's selected item, -1 when the stored index does not fit the layer.
     int GetSelectionID(int layer);
-    SkinPairs GetActiveItems() const;
+    const SkinPairs& GetActiveItems() const;
     // Selects `item` within its layer, stores it and raises OnCharacterSkinChanged.
     void SaveSelection(const Item& item);
     void SaveSelection(int layer, int index);

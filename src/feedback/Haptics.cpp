@@ -5,6 +5,7 @@
 namespace burrow {
 
 std::function<void(HapticKind)> Haptics::backend;
+bool Haptics::keepRecord = true;
 
 namespace {
 std::vector<HapticKind>& Recorded() {
@@ -32,8 +33,8 @@ void Haptics::Play(HapticKind kind) {
         backend(kind);
         return;
     }
-    Recorded().push_back(kind);
-    if (Trace::enabled()) Trace::Emit("haptic", TraceFields{{"kind", HapticKindName(kind)}});
+    if (keepRecord) Recorded().push_back(kind);
+    TraceLine("haptic").Add("kind", HapticKindName(kind));
 }
 
 const std::vector<HapticKind>& Haptics::record() { return Recorded(); }

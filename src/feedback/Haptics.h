@@ -20,6 +20,8 @@ public:
     static void ClearRecord();
     // A device backend replaces the recorder; an empty function restores it.
     static std::function<void(HapticKind)> backend;
+    // False: the recorder only traces, so a long run's list does not grow (the runner sets it).
+    static bool keepRecord;
 };
 
 }  // namespace burrow

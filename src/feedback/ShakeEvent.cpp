@@ -5,8 +5,16 @@
 
 namespace burrow {
 
-ShakeEvent::ShakeEvent(const ShakeTransformEventData& preset) : data(preset) {
+ShakeEvent::ShakeEvent(const ShakeTransformEventData& preset) : data(preset) { Begin(); }
+
+void ShakeEvent::Restart(const ShakeTransformEventData& preset) {
+    data = preset;  // the envelope's keys go into the room the last preset's had
+    Begin();
+}
+
+void ShakeEvent::Begin() {
     duration = data.duration;
+    noise = Vector3(0.0f);
     timeRemaining = data.duration;
     const float rand = 32.0f;
     noiseOffset = Vector3(Random::Range(0.0f, rand), Random::Range(0.0f, rand), Random::Range(0.0f, rand));

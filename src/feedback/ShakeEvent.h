@@ -9,6 +9,8 @@ namespace burrow {
 class ShakeEvent {
 public:
     explicit ShakeEvent(const ShakeTransformEventData& preset);
+    // Starts again from `preset`, as a new event would, keeping this one's storage.
+    void Restart(const ShakeTransformEventData& preset);
 
     ShakeTransformEventData data;
     float duration = 0.0f;
@@ -20,6 +22,9 @@ public:
     void Update(float dt);
     bool IsAlive() const { return timeRemaining > 0.0f; }
     ShakeTransformEventData::Target target() const { return data.target; }
+
+private:
+    void Begin();
 };
 
 }  // namespace burrow

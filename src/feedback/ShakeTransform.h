@@ -19,6 +19,9 @@ public:
 
     void Awake() override;
     void LateUpdate() override;
+
+private:
+    std::vector<ShakeEvent> spare_;  // finished events, reused by the next shakes
 };
 
 }  // namespace burrow

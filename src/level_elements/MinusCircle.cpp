@@ -27,6 +27,8 @@ void MinusCircle::SetCount(int _count) {
 void MinusCircle::Start() {
     SetCount(DestroyCount);
     isActivated = true;
+    // The shrink's end is hooked when the circle empties, in play; the room is made now.
+    if (DeactivateTweenAnimation) DeactivateTweenAnimation->onComplete.Reserve(1);
 }
 
 void MinusCircle::Update() {

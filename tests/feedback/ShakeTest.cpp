@@ -1,9 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
+
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "feedback/ShakeTransform.h"
+
+namespace {
+size_t g_allocations = 0;
+}
+
+// Counts every allocation of this test binary, for the shake reuse below.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace burrow::testing {
 namespace {
@@ -76,6 +99,36 @@ TEST_F(ShakeTest, ZeroLengthShakeEndsAtOnce) {
     EXPECT_TRUE(shake->shakeEvents.empty());
     Frame();
     EXPECT_EQ(shake->transform->localPosition(), Vector3(0.0f));
+}
+
+TEST_F(ShakeTest, AShakeAfterOthersEndedAllocatesNothingAndShakesAsANewOne) {
+    ShakeTransformEventData tap;
+    tap.Init(0.5f, 4.0f, 0.25f, ShakeTransformEventData::DefaultBlend(), ShakeTransformEventData::Target::Position);
+    auto runOut = [&] {
+        for (int i = 0; i < 60 && !shake->shakeEvents.empty(); ++i) Frame();
+    };
+    shake->AddShakeEvent(tap);
+    shake->AddShakeEvent(tap);
+    runOut();
+    const size_t before = g_allocations;
+    for (int i = 0; i < 5; ++i) {
+        shake->AddShakeEvent(tap);
+        runOut();
+    }
+    EXPECT_EQ(g_allocations - before, 0u);
+    // A reused event starts as a fresh one from the same preset and random state would.
+    Random::InitState(9);
+    ShakeEvent fresh(tap);
+    Random::InitState(9);
+    shake->AddShakeEvent(tap);
+    ASSERT_EQ(shake->shakeEvents.size(), 1u);
+    const ShakeEvent& reused = shake->shakeEvents[0];
+    EXPECT_EQ(reused.noiseOffset, fresh.noiseOffset);
+    EXPECT_EQ(reused.timeRemaining, fresh.timeRemaining);
+    EXPECT_EQ(reused.noise, Vector3(0.0f));
+    Frame();
+    fresh.Update(1.0f / 60.0f);
+    EXPECT_EQ(shake->shakeEvents[0].noise, fresh.noise);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -147,7 +148,7 @@ bool Application::SetUp(std::string& error) {
     Random::InitState(seed);
     Debug::echoToStderr = !o.headless;
     Debug::sink = [](const std::string& text) {
-        if (Trace::enabled()) Trace::Emit("log", TraceFields{{"text", text}});
+        TraceLine("log").Add("text", text);
     };
     // Said, so a session's layouts can be looked at again headless with --seed.
     if (!o.headless) Debug::Log("random seed " + std::to_string(seed));
@@ -166,8 +167,16 @@ bool Application::SetUp(std::string& error) {
     s_->store = path.empty() ? SettingsStore::OpenInMemory() : SettingsStore::Open(path, message);
     if (!message.empty()) std::fprintf(stderr, "burrow: %s\n", message.c_str());
     s_->store->onWrite = [](const std::string& key, const std::string& json) {
-        if (!Trace::enabled()) return;  // parsing the value costs allocations nobody reads
-        Trace::Emit("stored", TraceFields{{"key", key}, {"value", TraceFields::parse(json)}});
+        if (!Trace::enabled()) return;
+        // Play stores numbers (the balance after each coin): read without building a JSON value.
+        int number = 0;
+        const char* end = json.data() + json.size();
+        if (auto [at, ec] = std::from_chars(json.data(), end, number); ec == std::errc() && at == end)
+            TraceLine("stored").Add("key", key).Add("value", number);
+        else if (json == "null")
+            TraceLine("stored").Add("key", key).Add("value", nullptr);
+        else
+            TraceLine("stored").Add("key", key).Add("value", TraceFields::parse(json));
     };
     Settings::Use(s_->store.get());
     if (o.level >= 0) Settings::SetInt("LevelIndex", o.level);

@@ -103,9 +103,9 @@ bool Platform::InstallCommon(const PlatformOptions& o, std::string& error) {
 namespace {
 
 // Variations of one sound are recorded as "<name>_<n>"; the trace names the sound.
-std::string SoundName(const std::string& clip) {
+std::string_view SoundName(std::string_view clip) {
     size_t us = clip.rfind('_');
-    if (us == std::string::npos || us + 1 == clip.size()) return clip;
+    if (us == std::string_view::npos || us + 1 == clip.size()) return clip;
     for (size_t i = us + 1; i < clip.size(); ++i)
         if (!std::isdigit(static_cast<unsigned char>(clip[i]))) return clip;
     return clip.substr(0, us);
@@ -129,9 +129,10 @@ public:
         auto audio = std::make_unique<NullAudioBackend>();
         audio->keepPlays = false;
         audio->onPlay = [](const PlayRecord& r) {
-            if (!Trace::enabled()) return;
-            Trace::Emit("sound", TraceFields{{"clip", SoundName(r.clip)}, {"source", r.source},
-                                             {"pitch", std::round(double(r.pitch) * 1000.0) / 1000.0}});
+            TraceLine("sound")
+                .Add("clip", SoundName(r.clip))
+                .Add("source", r.source)
+                .Add("pitch", std::round(double(r.pitch) * 1000.0) / 1000.0);
         };
         parts_->audio = std::move(audio);
         return InstallCommon(o, error);

@@ -60,6 +60,8 @@ public:
             if (Live(h) && h.target == owner) return true;
         return false;
     }
+    // Room for `n` handlers, so adding member handlers later (in play) allocates nothing.
+    void Reserve(size_t n) { handlers_.reserve(n); }
     int Count() const {
         int n = 0;
         for (const auto& h : handlers_) n += Live(h) ? 1 : 0;

@@ -1,7 +1,11 @@
 #include "engine/core/Trace.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <deque>
+#include <exception>
 
 #include "engine/core/Time.h"
 
@@ -34,14 +38,136 @@ void Trace::Close() {
 
 void Trace::Emit(const char* event, const TraceFields& fields) {
     if (!out_) return;
-    std::string line = "{\"frame\": " + std::to_string(Time::frameCount) + ", \"time\": ";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.4f", static_cast<double>(Time::time));
-    line += buf;
-    line += ", \"event\": " + Json(event).dump();
-    for (auto it = fields.begin(); it != fields.end(); ++it) line += ", " + Json(it.key()).dump() + ": " + it.value().dump();
-    line += "}\n";
-    std::fputs(line.c_str(), out_);
+    TraceLine line(event);
+    for (auto it = fields.begin(); it != fields.end(); ++it) line.Add(it.key().c_str(), it.value());
+}
+
+// [SECTION] lines
+
+namespace {
+
+// One buffer per line being written; a line's values may raise another line (a log line while
+// a field is worked out), which takes the next buffer. A deque keeps the earlier ones in place.
+std::deque<std::string>& Buffers() {
+    static std::deque<std::string> buffers;
+    return buffers;
+}
+size_t g_depth = 0;
+
+// As the JSON writer escapes text (its default: UTF-8 passes through).
+void AppendQuoted(std::string& out, std::string_view s) {
+    out += '"';
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char hex[8];
+                    std::snprintf(hex, sizeof hex, "\\u%04x", c);
+                    out += hex;
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    out += '"';
+}
+
+}  // namespace
+
+TraceLine::TraceLine(const char* event) : exceptions_(std::uncaught_exceptions()) {
+    if (!Trace::out_) return;
+    std::deque<std::string>& buffers = Buffers();
+    if (g_depth == buffers.size()) buffers.emplace_back().reserve(256);
+    line_ = &buffers[g_depth++];
+    line_->clear();
+    char head[64];
+    std::snprintf(head, sizeof head, "{\"frame\": %d, \"time\": %.4f, \"event\": ", Time::frameCount,
+                  static_cast<double>(Time::time));
+    *line_ += head;
+    AppendQuoted(*line_, event);
+}
+
+TraceLine::~TraceLine() {
+    if (!line_) return;
+    --g_depth;
+    // A value that threw (text the JSON writer refuses) leaves no half line behind.
+    if (std::uncaught_exceptions() > exceptions_ || !Trace::out_) return;
+    *line_ += "}\n";
+    std::fwrite(line_->data(), 1, line_->size(), Trace::out_);
+}
+
+void TraceLine::Key(std::string_view key) {
+    *line_ += ", ";
+    AppendQuoted(*line_, key);
+    *line_ += ": ";
+}
+
+TraceLine& TraceLine::Signed(const char* key, long long value) {
+    if (!line_) return *this;
+    Key(key);
+    char digits[24];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    line_->append(digits, end);
+    return *this;
+}
+
+TraceLine& TraceLine::Unsigned(const char* key, unsigned long long value) {
+    if (!line_) return *this;
+    Key(key);
+    char digits[24];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    line_->append(digits, end);
+    return *this;
+}
+
+TraceLine& TraceLine::Add(const char* key, double value) {
+    if (!line_) return *this;
+    Key(key);
+    if (!std::isfinite(value)) {
+        *line_ += "null";
+        return *this;
+    }
+    // The JSON writer's own shortest round-trip form, so a number reads the same either way.
+    char digits[64];
+    char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, value);
+    line_->append(digits, end);
+    return *this;
+}
+
+TraceLine& TraceLine::Add(const char* key, bool value) {
+    if (!line_) return *this;
+    Key(key);
+    *line_ += value ? "true" : "false";
+    return *this;
+}
+
+TraceLine& TraceLine::Add(const char* key, std::string_view value) {
+    if (!line_) return *this;
+    Key(key);
+    AppendQuoted(*line_, value);
+    return *this;
+}
+
+TraceLine& TraceLine::Add(const char* key, std::nullptr_t) {
+    if (!line_) return *this;
+    Key(key);
+    *line_ += "null";
+    return *this;
+}
+
+TraceLine& TraceLine::Add(const char* key, const TraceFields& value) {
+    if (!line_) return *this;
+    Key(key);
+    *line_ += value.dump();
+    return *this;
 }
 
 }  // namespace burrow

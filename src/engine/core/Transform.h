@@ -64,6 +64,8 @@ public:
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     const std::vector<Transform*>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
+    // Room for `count` children in all, so parenting them later (in play) allocates nothing.
+    void ReserveChildren(int count) { children_.reserve(static_cast<size_t>(count > 0 ? count : 0)); }
     Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);

@@ -2,6 +2,9 @@
 
 namespace burrow {
 
+// A character's first frame in play sets its parameters; the room is made with the character.
+Animator::Animator() { params_.reserve(4); }
+
 Animator::Parameter* Animator::Find(std::string_view n, Kind kind) {
     for (Parameter& p : params_)
         if (p.kind == kind && p.name == n) return &p;

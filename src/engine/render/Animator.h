@@ -14,6 +14,8 @@ namespace burrow {
 
 class Animator : public Component {
 public:
+    Animator();
+
     float speed = 1.0f;  // playback rate the rig applies
 
     void SetFloat(std::string_view name, float value);

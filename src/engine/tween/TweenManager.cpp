@@ -21,6 +21,11 @@ constexpr double kSlack = 1e-5;
 // A sequence far behind (a huge step over a short looping sequence) replays only its last loops.
 constexpr long kMaxLoopsPerStep = 64;
 
+// Room for a busy level's tweens from the start; a busier one grows the pool a step at a time,
+// so play does not allocate a record per new tween.
+constexpr int kInitialRecords = 512;
+constexpr int kGrowRecords = 128;
+
 // Runs a callback held by a record. Moved out first, so a callback that replaces itself (or
 // kills its tween) never destroys the callable it is running in; moving allocates nothing.
 void Invoke(std::function<void()>& slot) {
@@ -44,21 +49,16 @@ TweenManager& TweenManager::Instance() {
     return manager;
 }
 
-TweenManager::TweenManager() = default;
+TweenManager::TweenManager() { Reserve(kInitialRecords); }
 TweenManager::~TweenManager() = default;
 
 // [SECTION] records
 
 TweenRecord* TweenManager::New(TweenKind kind) {
-    TweenRecord* r;
-    if (free_.empty()) {
-        records_.push_back(std::make_unique<TweenRecord>());
-        r = records_.back().get();
-        r->slot = static_cast<uint32_t>(records_.size() - 1);
-    } else {
-        r = records_[free_.back()].get();
-        free_.pop_back();
-    }
+    // The new slots are taken lowest first, as if each had been made on demand.
+    if (free_.empty()) Reserve(static_cast<int>(records_.size()) + kGrowRecords);
+    TweenRecord* r = records_[free_.back()].get();
+    free_.pop_back();
     r->kind = kind;
     r->inUse = true;
     r->ease = kind == TweenKind::Sequence ? Ease::Linear : Tweens::defaultEase;
