@@ -1,6 +1,7 @@
 // Trace lines written field by field read exactly as the JSON writer would print them, and a
 // warm line allocates nothing (this test binary counts every global operator new).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -40,7 +41,8 @@ namespace {
 class TraceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        path_ = ::testing::TempDir() + "trace_test.jsonl";
+        // One file per process: the test runner runs these side by side.
+        path_ = ::testing::TempDir() + "trace_test_" + std::to_string(::getpid()) + ".jsonl";
         std::string message;
         ASSERT_TRUE(Trace::Open(path_, message)) << message;
         Time::frameCount = 42;
