@@ -45,8 +45,9 @@ void DiggingSystem::GenerateCells(float lenght) {
     const Vector3 p = Pivot()->position();
     for (int c = 0; c < columns; ++c)
         for (int r = 0; r < rows; ++r)
-            cells.push_back(
-                Cell{Vector3(p.x + CellSize * static_cast<float>(c), p.y + CellSize * static_cast<float>(r), p.z), false});
+            cells.push_back(Cell{
+                Vector3(p.x + CellSize * static_cast<float>(c), p.y + CellSize * static_cast<float>(r), p.z),
+                false});
 }
 
 void DiggingSystem::DiggingPosition(Vector3 cursorPos, float raduis, bool deactivate) {

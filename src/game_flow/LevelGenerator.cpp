@@ -314,7 +314,8 @@ const std::vector<const Template*>& LevelGenerator::SectionFolder(int Diffeculty
         } catch (const AssetError& e) {
             if (report) Debug::LogError(std::string("LevelGenerator: ") + e.what());
         }
-        if (list->empty() && report) Debug::LogError("LevelGenerator: section folder \"" + *folder + "\" holds no templates");
+        if (list->empty() && report)
+            Debug::LogError("LevelGenerator: section folder \"" + *folder + "\" holds no templates");
     }
     return *list;
 }

@@ -135,7 +135,11 @@ TEST_F(GridTest, CircleMarkingMatchesATestOfEveryCell) {
     struct Circle {
         Vector2 centre;
         float radius;
-    } circles[] = {{{-40, 10}, 2.0f}, {{-50.25f, 3.5f}, 3.0f}, {{49.75f, 56}, 4.5f}, {{-20.25f, 20.5f}, 0.5f}, {{0, 0}, 0}};
+    } circles[] = {{{-40, 10}, 2.0f},
+                   {{-50.25f, 3.5f}, 3.0f},
+                   {{49.75f, 56}, 4.5f},
+                   {{-20.25f, 20.5f}, 0.5f},
+                   {{0, 0}, 0}};
     for (const Circle& k : circles) {
         std::set<std::pair<int, int>> expected = Dug();
         for (int c = 0; c < grid->columns; ++c)

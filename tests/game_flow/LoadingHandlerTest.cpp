@@ -97,7 +97,8 @@ TEST_F(LoadingTest, NamedFoldersAreReadAFileAFrameWhileTheScreenWaits) {
     std::filesystem::remove_all(std::filesystem::path(assets.root()) / "resources");
     Assets::ClearCache();
     EXPECT_NO_THROW(Template::Load("resources/Parts/A")) << "read in the first frame";
-    EXPECT_THROW(Template::Load("resources/Parts/C"), AssetError) << "not yet: the second frame read the broken one";
+    EXPECT_THROW(Template::Load("resources/Parts/C"), AssetError)
+        << "not yet: the second frame read the broken one";
     Frames(60 * 3 + 3);
     EXPECT_TRUE(scenes->IsLoaded(1));
 }

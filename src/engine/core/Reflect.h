@@ -100,18 +100,26 @@ public:
     // The context of a key or an index inside this one. On a temporary the result is spelled out.
     ReadContext At(std::string_view key) const& { return Child(key, kNoIndex); }
     ReadContext At(size_t index) const& { return Child({}, index); }
-    ReadContext At(std::string_view key) && { return ReadContext(File(), Path() + "/" + std::string(key), self, refs); }
+    ReadContext At(std::string_view key) && {
+        return ReadContext(File(), Path() + "/" + std::string(key), self, refs);
+    }
     ReadContext At(size_t index) && { return std::move(*this).At(std::string_view(std::to_string(index))); }
     // The context of `key` of `object`: where a nesting template's patch wrote it, if one did.
-    ReadContext Key(const Json& object, std::string_view key) const& { return KeyIn(OverridesOf(object), key); }
-    ReadContext Key(const Json& object, std::string_view key) && { return std::move(*this).KeyIn(OverridesOf(object), key); }
+    ReadContext Key(const Json& object, std::string_view key) const& {
+        return KeyIn(OverridesOf(object), key);
+    }
+    ReadContext Key(const Json& object, std::string_view key) && {
+        return std::move(*this).KeyIn(OverridesOf(object), key);
+    }
     // The same, given the object's overrides (OverridesOf) found once.
     ReadContext KeyIn(const Json* overrides, std::string_view key) const& {
-        if (const Json* at = OverrideIn(overrides, key)) return ReadContext((*at)[0].get<std::string>(), (*at)[1].get<std::string>(), self, refs);
+        if (const Json* at = OverrideIn(overrides, key))
+            return ReadContext((*at)[0].get<std::string>(), (*at)[1].get<std::string>(), self, refs);
         return At(key);
     }
     ReadContext KeyIn(const Json* overrides, std::string_view key) && {
-        if (const Json* at = OverrideIn(overrides, key)) return ReadContext((*at)[0].get<std::string>(), (*at)[1].get<std::string>(), self, refs);
+        if (const Json* at = OverrideIn(overrides, key))
+            return ReadContext((*at)[0].get<std::string>(), (*at)[1].get<std::string>(), self, refs);
         return std::move(*this).At(key);
     }
     // Where a nesting template's patches wrote the keys of `object`, or null.
@@ -125,12 +133,17 @@ public:
 private:
     static constexpr size_t kNoIndex = static_cast<size_t>(-1);
     ReadContext(const ReadContext* parent, std::string_view key, size_t index)
-        : self(parent->self), refs(parent->refs), parent_(parent), key_(key), index_(index) {}  // short keys: no allocation
+        : self(parent->self),
+          refs(parent->refs),
+          parent_(parent),
+          key_(key),
+          index_(index) {}  // short keys: no allocation
     ReadContext Child(std::string_view key, size_t index) const { return ReadContext(this, key, index); }
     static const Json* OverrideIn(const Json* overrides, std::string_view key) {
         if (!overrides) return nullptr;
         auto at = overrides->find(key);
-        if (at == overrides->end() || !at->is_array() || at->size() != 2 || !(*at)[0].is_string() || !(*at)[1].is_string())
+        if (at == overrides->end() || !at->is_array() || at->size() != 2 || !(*at)[0].is_string() ||
+            !(*at)[1].is_string())
             return nullptr;
         return &*at;
     }

@@ -221,12 +221,14 @@ struct Builder {
         auto ctx = [&] { return ReadContext(file, ptr, nullptr, &refs); };
         auto name = node.find("name");
         if (name != node.end() && !name->is_string()) ctx().Key(node, "name").Fail("expected a string");
-        GameObject* go = world->CreateObject(name != node.end() ? name->get_ref<const std::string&>() : std::string("GameObject"), parent);
+        GameObject* go = world->CreateObject(
+            name != node.end() ? name->get_ref<const std::string&>() : std::string("GameObject"), parent);
         if (!root) root = go;
         fileOf[go] = &file;
         if (auto tag = node.find("tag"); tag != node.end()) {
             if (!tag->is_string()) ctx().Key(node, "tag").Fail("expected a string");
-            if (!Project::HasTag(*tag)) ctx().Key(node, "tag").Fail("unknown tag \"" + tag->get<std::string>() + "\"");
+            if (!Project::HasTag(*tag))
+                ctx().Key(node, "tag").Fail("unknown tag \"" + tag->get<std::string>() + "\"");
             go->tag = *tag;
         }
         if (auto layer = node.find("layer"); layer != node.end()) {
@@ -248,7 +250,8 @@ struct Builder {
         }
         for (const Json& c : node["components"]) {
             const std::string& type = c["type"].get_ref<const std::string&>();
-            Reflector r = Reflector::Reader(c, ReadContext::Over(Annotation(c, "$file", file), Annotation(c, "$path", ptr), go, &refs));
+            Reflector r = Reflector::Reader(
+                c, ReadContext::Over(Annotation(c, "$file", file), Annotation(c, "$path", ptr), go, &refs));
             const ReadContext& cctx = r.context();
             const TypeInfo* info = TypeRegistry::Find(type);
             if (!info || !info->create) cctx.At("type").Fail("unknown component \"" + type + "\"");
@@ -275,7 +278,8 @@ struct Builder {
 
     void ReadTransform(const Json& t, Transform* tr) {
         static const std::string kNone;
-        const ReadContext ctx = ReadContext::Over(Annotation(t, "$file", kNone), Annotation(t, "$path", kNone));
+        const ReadContext ctx =
+            ReadContext::Over(Annotation(t, "$file", kNone), Annotation(t, "$path", kNone));
         for (auto it = t.begin(); it != t.end(); ++it) {
             const std::string& k = it.key();
             if (k[0] == '$') continue;
@@ -310,7 +314,8 @@ struct Builder {
             Transform* next = part.empty() || part == "." ? cur : part == ".." ? cur->parent() : cur->Find(part);
             if (!next) {
                 auto f = fileOf.find(cur->gameObject());
-                return ": \"" + cur->gameObject()->name + "\" has no " + (part == ".." ? "parent" : "child \"" + part + "\"") +
+                return ": \"" + cur->gameObject()->name + "\" has no " +
+                       (part == ".." ? "parent" : "child \"" + part + "\"") +
                        (f != fileOf.end() && !f->second->empty() ? " (made by " + *f->second + ")" : "");
             }
             cur = next;
