@@ -1,39 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
+#include <algorithm>
+#include <cmath>
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
+#include "engine/physics/AllocationCounter.h"
 #include "feedback/ShakeTransform.h"
-
-namespace {
-size_t g_allocations = 0;
-}
-
-// Counts every allocation of this test binary, for the shake reuse below.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// The library's temporary buffers (stable_sort) come from the nothrow form: it must pair with
-// the same free.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace burrow::testing {
 namespace {
@@ -117,12 +91,13 @@ TEST_F(ShakeTest, AShakeAfterOthersEndedAllocatesNothingAndShakesAsANewOne) {
     shake->AddShakeEvent(tap);
     shake->AddShakeEvent(tap);
     runOut();
-    const size_t before = g_allocations;
+    burrow::test::CountAllocations(true);
     for (int i = 0; i < 5; ++i) {
         shake->AddShakeEvent(tap);
         runOut();
     }
-    EXPECT_EQ(g_allocations - before, 0u);
+    EXPECT_EQ(burrow::test::AllocationCount(), 0);
+    burrow::test::CountAllocations(false);
     // A reused event starts as a fresh one from the same preset and random state would.
     Random::InitState(9);
     ShakeEvent fresh(tap);

@@ -8,39 +8,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
-#include <new>
 #include <sstream>
 #include <string>
 
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
-
-namespace {
-size_t g_allocations = 0;
-}
-
-// The replacement allocates with malloc, so free is the matching release; GCC cannot see that.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// The library's temporary buffers (stable_sort) come from the nothrow form: it must pair with
-// the same free.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+#include "engine/physics/AllocationCounter.h"
 
 namespace burrow::testing {
 namespace {
@@ -125,9 +98,10 @@ TEST_F(TraceTest, AWarmLineAllocatesNothingAndNoSinkWritesNothing) {
     const std::string source = "a source name longer than any short string";
     auto line = [&] { TraceLine("sound").Add("clip", "splash").Add("source", source).Add("pitch", 1.125).Add("n", 3u); };
     line();  // the buffer grows once
-    const size_t before = g_allocations;
+    burrow::test::CountAllocations(true);
     for (int i = 0; i < 100; ++i) line();
-    EXPECT_EQ(g_allocations - before, 0u);
+    EXPECT_EQ(burrow::test::AllocationCount(), 0);
+    burrow::test::CountAllocations(false);
     Trace::Close();
     TraceLine("lost").Add("x", 1);
     std::ifstream in(path_);

@@ -1,0 +1,2 @@
+// The physics tests' counting operator new, replacing the global one in this binary too.
+#include "engine/physics/AllocationCounter.cpp"
