@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -61,7 +62,15 @@ void Transform::SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Euler(de
 const Matrix4x4& Transform::localToWorldMatrix() const {
     if (dirty_) {
         Matrix4x4 local = Compose(localPosition_, localRotation_, localScale_);
-        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        if (parent_) {
+            world_ = parent_->localToWorldMatrix() * local;
+            worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+            worldScale_ = parent_->worldScale_ * localScale_;
+        } else {
+            world_ = local;
+            worldRotation_ = localRotation_;
+            worldScale_ = localScale_;
+        }
         dirty_ = false;
     }
     return world_;
@@ -72,12 +81,16 @@ Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWor
 Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    localToWorldMatrix();
+    return worldRotation_;
 }
 
 Vector3 Transform::eulerAngles() const { return ToEuler(rotation()); }
 
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vector3 Transform::lossyScale() const {
+    localToWorldMatrix();
+    return worldScale_;
+}
 
 void Transform::SetPosition(Vector3 p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
@@ -90,8 +103,9 @@ void Transform::SetRotation(Quaternion q) {
 void Transform::SetEulerAngles(Vector3 degrees) { SetRotation(Euler(degrees)); }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    SetPosition(p);
-    SetRotation(q);
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    MarkDirty();
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1.0f)); }
@@ -106,10 +120,26 @@ Vector3 Transform::InverseTransformVector(Vector3 v) const {
     return Vector3(glm::inverse(localToWorldMatrix()) * Vector4(v, 0.0f));
 }
 
+namespace {
+// One clock for every transform: a stamp is never reused, so a version never comes back.
+std::atomic<uint64_t> gChangeClock{0};
+}  // namespace
+
 void Transform::MarkDirty() {
-    ++version_;
+    changed_ = gChangeClock.fetch_add(1, std::memory_order_relaxed) + 1;
+    MarkSubtreeDirty();
+}
+
+void Transform::MarkSubtreeDirty() {
+    if (dirty_) return;
     dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_) c->MarkSubtreeDirty();
+}
+
+uint64_t Transform::version() const {
+    uint64_t v = changed_;
+    for (const Transform* t = parent_; t; t = t->parent_) v = std::max(v, t->changed_);
+    return v;
 }
 
 void Transform::Detach() {

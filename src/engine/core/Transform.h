@@ -3,6 +3,7 @@
 // World matrices are cached and recomputed lazily after any change up the chain.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -76,13 +77,15 @@ public:
     Transform* Find(const std::string& path) const;
     bool IsChildOf(const Transform* other) const;
 
-    // Counts changes to this transform or an ancestor, so caches can tell when it moved.
-    uint32_t version() const { return version_; }
+    // Changes whenever this transform or an ancestor changes (or it is re-parented), so caches
+    // can tell when it moved: the latest change stamp up the chain.
+    uint64_t version() const;
 
 private:
     friend class GameObject;
     friend class World;
     void MarkDirty();
+    void MarkSubtreeDirty();
     void Detach();
 
     GameObject* gameObject_;
@@ -91,9 +94,13 @@ private:
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
+    // World placement, recomputed on demand. A clean transform's ancestors are all clean, so a
+    // dirty one's descendants are all dirty and marking stops at the first dirty one.
     mutable Matrix4x4 world_{1.0f};
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
+    mutable Vector3 worldScale_{1, 1, 1};
     mutable bool dirty_ = false;
-    uint32_t version_ = 0;
+    uint64_t changed_ = 0;  // stamp of this transform's own last change
 };
 
 }  // namespace burrow

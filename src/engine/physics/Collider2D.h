@@ -70,7 +70,7 @@ private:
     uint8_t dirty_ = 0;
     int listIndex_ = -1;
     int layer_ = 0;               // layer the fixtures were filtered with
-    uint32_t syncedVersion_ = 0;  // transform version the fixtures match
+    uint64_t syncedVersion_ = 0;  // transform version the fixtures match
     Affine2D toBody_;
     std::vector<b2Fixture*> fixtures_;
     // A static collider keeps each fixture's shape key (fixtures_ in ascending key order), so a

@@ -679,7 +679,7 @@ void PhysicsWorld2D::SyncIn(float dt) {
                 f->SetFilterData(filter);
             }
         }
-        uint32_t v = c->transform->version();
+        const uint64_t v = c->transform->version();
         if (v == c->syncedVersion_) continue;
         c->syncedVersion_ = v;
         if (c->ownsBody_) {
@@ -712,9 +712,14 @@ void PhysicsWorld2D::WriteBack() {
         bool turned = angle != rb->lastAngle_;
         if (!moved && !turned) continue;
         Transform* t = rb->transform;
-        if (moved) t->SetPosition(Vector3(p, rb->z_));
         // Turn by the change only, so a tilt about x or y that the object was authored with stays.
-        if (turned) t->SetRotation(glm::angleAxis(angle - rb->lastAngle_, Vector3(0, 0, 1)) * t->rotation());
+        if (moved && turned)
+            t->SetPositionAndRotation(Vector3(p, rb->z_),
+                                      glm::angleAxis(angle - rb->lastAngle_, Vector3(0, 0, 1)) * t->rotation());
+        else if (moved)
+            t->SetPosition(Vector3(p, rb->z_));
+        else
+            t->SetRotation(glm::angleAxis(angle - rb->lastAngle_, Vector3(0, 0, 1)) * t->rotation());
         rb->lastPosition_ = p;
         rb->lastAngle_ = angle;
         rb->syncedVersion_ = t->version();

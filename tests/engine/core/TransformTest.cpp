@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/World.h"
 
 using namespace burrow;
@@ -93,4 +96,52 @@ TEST(TransformTest, ReparentingKeepsTheRootListTrue) {
     GameObject* d = w.CreateObject("d", c->transform());
     d->transform()->SetParent(nullptr);
     EXPECT_EQ(w.roots().size(), 2u);
+}
+
+// What the physics sync relies on: a version read after any change, at any depth, differs from
+// every version read before it, also when the change meets transforms already waiting for their
+// world matrix (marking stops there).
+TEST(TransformTest, VersionChangesWithEveryChangeUpTheChainAndNeverComesBack) {
+    World w;
+    GameObject* a = w.CreateObject("a");
+    GameObject* b = w.CreateObject("b", a->transform());
+    GameObject* c = w.CreateObject("c", b->transform());
+    GameObject* other = w.CreateObject("other");
+    Transform* ct = c->transform();
+    std::vector<uint64_t> seen{ct->version()};
+    auto expectNew = [&](const char* what) {
+        const uint64_t v = ct->version();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), v), 0) << what;
+        seen.push_back(v);
+    };
+    c->transform()->SetLocalPosition({1, 0, 0});  // c dirty, not read since
+    expectNew("own move");
+    a->transform()->SetLocalPosition({0, 2, 0});  // meets dirty b and c
+    expectNew("root move over a dirty chain");
+    ExpectNear(ct->position(), {1, 2, 0});
+    b->transform()->SetLocalEulerAngles({0, 0, 90});
+    expectNew("middle turn");
+    ExpectNear(ct->position(), {0, 3, 0});
+    other->transform()->SetPosition({-7, 0, 0});
+    b->transform()->SetParent(other->transform(), false);  // to a parent with older changes
+    expectNew("re-parented");
+    ExpectNear(ct->position(), {-7, 1, 0});
+    const uint64_t still = ct->version();
+    ct->position();
+    EXPECT_EQ(ct->version(), still) << "reading changes nothing";
+}
+
+TEST(TransformTest, CachedWorldRotationAndScaleFollowTheParent) {
+    World w;
+    GameObject* p = w.CreateObject("p");
+    GameObject* c = w.CreateObject("c", p->transform());
+    c->transform()->SetLocalEulerAngles({0, 0, 30});
+    EXPECT_NEAR(c->transform()->eulerAngles().z, 30, 1e-3f);
+    p->transform()->SetLocalEulerAngles({0, 0, 60});
+    p->transform()->SetLocalScale({2, 3, 1});
+    EXPECT_NEAR(c->transform()->eulerAngles().z, 90, 1e-3f);
+    ExpectNear(c->transform()->lossyScale(), {2, 3, 1});
+    c->transform()->SetPositionAndRotation({4, 5, 0}, Euler(Vector3(0, 0, 10)));
+    ExpectNear(c->transform()->position(), {4, 5, 0});
+    EXPECT_NEAR(c->transform()->eulerAngles().z, 10, 1e-3f);
 }
