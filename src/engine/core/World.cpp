@@ -268,17 +268,25 @@ void World::RunUpdate() {
     MergePending();
     ++iterating_;
     // Components added during this loop wait for the next frame, so the list does not move under us.
+    bool idleStarted = false;
     for (size_t i = 0; i < updateList_.size(); ++i) {
         Component* c = updateList_[i];
         if (!c->on_) continue;
         if (!c->started_) {
             c->started_ = true;
             c->Start();
+            if (c->type_ && !c->type_->ticks) {
+                idleStarted = true;
+                continue;
+            }
             if (!c->on_) continue;
         }
         c->Update();
     }
     --iterating_;
+    // A started component with no Update or LateUpdate of its own leaves the frame's lists.
+    if (idleStarted && iterating_ == 0)
+        std::erase_if(updateList_, [](const Component* c) { return c && c->started_ && c->type_ && !c->type_->ticks; });
 }
 
 void World::RunLateUpdate() {

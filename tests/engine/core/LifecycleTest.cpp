@@ -210,3 +210,34 @@ TEST_F(LifecycleTest, OnDestroyMayTouchNeighboursFreedEarlierInTheSameTeardown) 
         EXPECT_EQ(world.objectCount(), 0);
     }
 }
+
+// Components without an Update or LateUpdate of their own leave the frame loop once started;
+// the others keep their order around them, and one enabled later still starts.
+TEST_F(LifecycleTest, ComponentsWithoutPerFrameWorkStartOnceAndTheRestKeepTicking) {
+    struct StartOnly : Component {
+        void Start() override { gLog.push_back("startOnly.Start"); }
+    };
+    struct LateOnly : Component {
+        void LateUpdate() override { gLog.push_back("lateOnly.LateUpdate"); }
+    };
+    GameObject* go = world.CreateObject("x");
+    AddProbe(go, "a");
+    go->AddComponent<StartOnly>();
+    go->AddComponent<LateOnly>();
+    auto* waiting = go->AddComponent<StartOnly>();
+    waiting->SetEnabled(false);
+    AddProbe(go, "b");
+    gLog.clear();
+    for (int i = 0; i < 3; ++i) world.Frame(1 / 60.f);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "startOnly.Start"), 1);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "lateOnly.LateUpdate"), 3);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "b.Update"), 3);
+    gLog.clear();
+    world.Frame(1 / 60.f);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.Update", "b.Update", "a.LateUpdate", "lateOnly.LateUpdate",
+                                              "b.LateUpdate"}));
+    waiting->SetEnabled(true);
+    gLog.clear();
+    world.Frame(1 / 60.f);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "startOnly.Start"), 1);
+}
