@@ -94,12 +94,15 @@ void RenderSystem::Add(const Mesh* mesh, const Material* material, const Instanc
             static_cast<uint32_t>(items_.size()),
             inst};
     items_.push_back(it);
-    (it.material->transparent() ? transparent_ : opaque_).push_back(it.sequence);
+    if (it.material->transparent())
+        transparent_.push_back(it.sequence);
+    else
+        opaqueKeys_.push_back({it.material->id(), mesh->id(), it.sequence});
 }
 
 void RenderSystem::Gather(Camera& cam) {
     items_.clear();
-    opaque_.clear();
+    opaqueKeys_.clear();
     transparent_.clear();
     Plane planes[6];
     cam.CalculateFrustumPlanes(planes);
@@ -303,14 +306,15 @@ void RenderSystem::DrawCamera(Camera& cam, const CameraPass& pass) {
     renderer_.BeginCamera(pass);
     Gather(cam);
     const std::vector<Item>& items = items_;
-    std::sort(opaque_.begin(), opaque_.end(), [&](uint32_t a, uint32_t b) {
-        const Item &x = items[a], &y = items[b];
-        // By creation order, not address: where overlapping surfaces meet at equal depth the
-        // first drawn wins, and the picture must not depend on what the heap did before.
-        if (x.material != y.material) return x.material->id() < y.material->id();
-        if (x.mesh != y.mesh) return x.mesh->id() < y.mesh->id();
-        return a < b;
+    // By creation order, not address: where overlapping surfaces meet at equal depth the first
+    // drawn wins, and the picture must not depend on what the heap did before.
+    std::sort(opaqueKeys_.begin(), opaqueKeys_.end(), [](const OpaqueKey& x, const OpaqueKey& y) {
+        if (x.material != y.material) return x.material < y.material;
+        if (x.mesh != y.mesh) return x.mesh < y.mesh;
+        return x.sequence < y.sequence;
     });
+    opaque_.clear();
+    for (const OpaqueKey& k : opaqueKeys_) opaque_.push_back(k.sequence);
     std::sort(transparent_.begin(), transparent_.end(), [&](uint32_t a, uint32_t b) {
         const Item &x = items[a], &y = items[b];
         if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;

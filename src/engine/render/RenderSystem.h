@@ -87,6 +87,12 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Item> items_;
     std::vector<uint32_t> opaque_, transparent_;
+    // The opaque draw order's key, kept beside the item so sorting reads no material or mesh.
+    struct OpaqueKey {
+        uint64_t material, mesh;
+        uint32_t sequence;
+    };
+    std::vector<OpaqueKey> opaqueKeys_;
     std::vector<InstanceData> batch_;
     std::vector<uint32_t> singles_;
     std::vector<MergedMember> members_;
