@@ -76,6 +76,7 @@ private:
     const TypeInfo* type_ = nullptr;
     uint64_t serial_ = 0;  // creation order, breaks ties of execution order
     uint32_t lifeSlot_;
+    uint32_t listIndex_ = UINT32_MAX;  // place in the world's update list, once merged into it
 };
 
 }  // namespace burrow

@@ -51,7 +51,7 @@ void World::MarkDestroyed(GameObject* go) {
         c->destroyed_ = true;
         Lifetimes::End(c->lifeSlot_);
         if (c->on_) {
-            c->on_ = false;
+            SetOn(c.get(), false);
             c->OnDisable();
         }
     }
@@ -69,7 +69,7 @@ void World::MarkDestroyed(Component* c) {
     c->destroyed_ = true;
     Lifetimes::End(c->lifeSlot_);
     if (c->on_) {
-        c->on_ = false;
+        SetOn(c, false);
         c->OnDisable();
     }
 }
@@ -141,7 +141,7 @@ void World::Collect() {
     if (iterating_ > 0 || freeing_ > 0 || (graveyard_.empty() && objectGraveyard_.empty())) return;
     auto dead = [](const Component* c) { return c == nullptr || c->destroyed_; };
     // Destroyed components still waiting in a destroy queue stay listed until they are freed.
-    std::erase_if(updateList_, [&](Component* c) { return dead(c) && c->freed(); });
+    Relist([](const Component* c) { return c->destroyed_ && c->freed(); });
     std::erase_if(pending_, [&](Component* c) { return dead(c) && c->freed(); });
     graveyard_.clear();
     objectGraveyard_.clear();
@@ -226,7 +226,7 @@ void World::RefreshLifecycle(Component* c) {
     }
     bool want = go->activeInHierarchy_ && c->enabled_ && c->awoken_;
     if (want == c->on_) return;
-    c->on_ = want;
+    SetOn(c, want);
     if (want)
         c->OnEnable();
     else
@@ -262,6 +262,25 @@ void World::MergePending() {
     pending_.clear();
     std::inplace_merge(updateList_.begin(), updateList_.begin() + static_cast<long>(mid), updateList_.end(),
                        before);
+    Relist([](const Component*) { return false; });
+}
+
+void World::SetOn(Component* c, bool on) {
+    c->on_ = on;
+    if (c->listIndex_ < updateList_.size() && updateList_[c->listIndex_] == c) updateOn_[c->listIndex_] = on;
+}
+
+void World::Relist(bool (*drop)(const Component*)) {
+    updateOn_.resize(updateList_.size());
+    size_t kept = 0;
+    for (Component* c : updateList_) {
+        if (!c || drop(c)) continue;
+        c->listIndex_ = static_cast<uint32_t>(kept);
+        updateOn_[kept] = c->on_;
+        updateList_[kept++] = c;
+    }
+    updateList_.resize(kept);
+    updateOn_.resize(kept);
 }
 
 void World::RunUpdate() {
@@ -270,8 +289,8 @@ void World::RunUpdate() {
     // Components added during this loop wait for the next frame, so the list does not move under us.
     bool idleStarted = false;
     for (size_t i = 0; i < updateList_.size(); ++i) {
+        if (!updateOn_[i]) continue;
         Component* c = updateList_[i];
-        if (!c->on_) continue;
         if (!c->started_) {
             c->started_ = true;
             c->Start();
@@ -286,14 +305,15 @@ void World::RunUpdate() {
     --iterating_;
     // A started component with no Update or LateUpdate of its own leaves the frame's lists.
     if (idleStarted && iterating_ == 0)
-        std::erase_if(updateList_, [](const Component* c) { return c && c->started_ && c->type_ && !c->type_->ticks; });
+        Relist([](const Component* c) { return c->started_ && c->type_ && !c->type_->ticks; });
 }
 
 void World::RunLateUpdate() {
     ++iterating_;
     for (size_t i = 0; i < updateList_.size(); ++i) {
+        if (!updateOn_[i]) continue;
         Component* c = updateList_[i];
-        if (c->on_ && c->started_) c->LateUpdate();
+        if (c->started_) c->LateUpdate();
     }
     --iterating_;
 }

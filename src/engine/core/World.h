@@ -121,11 +121,17 @@ private:
     void FreeComponent(Component* c);
     void MergePending();
     void Collect();
+    void SetOn(Component* c, bool on);
+    // Drops the listed components `drop` picks, keeping the order, and renumbers the rest.
+    void Relist(bool (*drop)(const Component*));
 
     static World* current_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> updateList_;  // sorted by (execution order, serial)
+    // updateList_[i]->on_, so the frame loops skip the many disabled components (pooled objects)
+    // without touching them.
+    std::vector<uint8_t> updateOn_;
     std::vector<Component*> pending_;     // added since the last merge
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> destroyComponentQueue_;

@@ -241,3 +241,40 @@ TEST_F(LifecycleTest, ComponentsWithoutPerFrameWorkStartOnceAndTheRestKeepTickin
     world.Frame(1 / 60.f);
     EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "startOnly.Start"), 1);
 }
+
+// The frame loops skip disabled components by a flag kept beside the list: it must follow every
+// switch, also one made during the loop and one made after the list closed up around freed ones.
+TEST_F(LifecycleTest, SwitchingComponentsOnAndOffReachesTheFrameLoopsAtOnce) {
+    struct Switcher : Component {
+        Component* off = nullptr;
+        Component* on = nullptr;
+        void Update() override {
+            if (off) off->SetEnabled(false);
+            if (on) on->SetEnabled(true);
+            off = on = nullptr;
+        }
+    };
+    TypeRegistry::Register<Switcher>("Switcher", -100);
+    GameObject* first = world.CreateObject("first");
+    auto* switcher = first->AddComponent<Switcher>();
+    GameObject* doomed = world.CreateObject("doomed");
+    AddProbe(doomed, "doomed");
+    GameObject* go = world.CreateObject("x");
+    Probe* b = AddProbe(go, "b");
+    Probe* c = AddProbe(go, "c");
+    c->SetEnabled(false);
+    world.Frame(1 / 60.f);
+    switcher->off = b;  // later in the list than the switcher: this frame already
+    switcher->on = c;
+    gLog.clear();
+    world.Frame(1 / 60.f);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "b.Update"), 0);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "c.Update"), 1);
+    world.DestroyImmediate(doomed);
+    world.Frame(1 / 60.f);  // the list closes up over the freed probe
+    gLog.clear();
+    b->SetEnabled(true);
+    c->SetEnabled(false);
+    world.Frame(1 / 60.f);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"b.OnEnable", "c.OnDisable", "b.Update", "b.LateUpdate"}));
+}
