@@ -94,15 +94,66 @@ void RenderSystem::Add(const Mesh* mesh, const Material* material, const Instanc
             static_cast<uint32_t>(items_.size()),
             inst};
     items_.push_back(it);
-    if (it.material->transparent())
+    if (it.material->transparent()) {
         transparent_.push_back(it.sequence);
-    else
-        opaqueKeys_.push_back({it.material->id(), mesh->id(), it.sequence});
+    } else {
+        const uint32_t g = GroupOf(it.material->id(), mesh->id());
+        ++groups_[g].next;
+        opaqueGroup_.push_back(g);
+        opaque_.push_back(it.sequence);
+    }
+}
+
+uint32_t RenderSystem::GroupOf(uint64_t material, uint64_t mesh) {
+    if (groupSlots_.size() < 2 * (groups_.size() + 1)) {
+        groupSlots_.assign(std::max<size_t>(256, 4 * groupSlots_.size()), 0u);
+        for (size_t g = 0; g < groups_.size(); ++g) {
+            size_t mask = groupSlots_.size() - 1;
+            size_t h = (groups_[g].material * 0x9E3779B97F4A7C15ull ^ groups_[g].mesh * 0xC2B2AE3D27D4EB4Full) >> 20;
+            while (groupSlots_[h & mask]) ++h;
+            groupSlots_[h & mask] = static_cast<uint32_t>(g + 1);
+        }
+    }
+    const size_t mask = groupSlots_.size() - 1;
+    for (size_t h = (material * 0x9E3779B97F4A7C15ull ^ mesh * 0xC2B2AE3D27D4EB4Full) >> 20;; ++h) {
+        uint32_t& slot = groupSlots_[h & mask];
+        if (slot == 0) {
+            groups_.push_back({material, mesh, 0});
+            slot = static_cast<uint32_t>(groups_.size());
+            return slot - 1;
+        }
+        const DrawGroup& d = groups_[slot - 1];
+        if (d.material == material && d.mesh == mesh) return slot - 1;
+    }
+}
+
+void RenderSystem::OrderOpaque() {
+    // By creation order, not address: where overlapping surfaces meet at equal depth the first
+    // drawn wins, and the picture must not depend on what the heap did before.
+    groupOrder_.resize(groups_.size());
+    for (size_t g = 0; g < groups_.size(); ++g) groupOrder_[g] = static_cast<uint32_t>(g);
+    std::sort(groupOrder_.begin(), groupOrder_.end(), [&](uint32_t a, uint32_t b) {
+        const DrawGroup &x = groups_[a], &y = groups_[b];
+        return x.material != y.material ? x.material < y.material : x.mesh < y.mesh;
+    });
+    uint32_t start = 0;
+    for (uint32_t g : groupOrder_) {
+        const uint32_t count = groups_[g].next;
+        groups_[g].next = start;
+        start += count;
+    }
+    // Gather order within a group: the draws are laid out as they came.
+    sorted_.resize(opaque_.size());
+    for (size_t i = 0; i < opaque_.size(); ++i) sorted_[groups_[opaqueGroup_[i]].next++] = opaque_[i];
+    opaque_.swap(sorted_);
 }
 
 void RenderSystem::Gather(Camera& cam) {
     items_.clear();
-    opaqueKeys_.clear();
+    opaque_.clear();
+    opaqueGroup_.clear();
+    groups_.clear();
+    std::fill(groupSlots_.begin(), groupSlots_.end(), 0u);
     transparent_.clear();
     Plane planes[6];
     cam.CalculateFrustumPlanes(planes);
@@ -306,15 +357,7 @@ void RenderSystem::DrawCamera(Camera& cam, const CameraPass& pass) {
     renderer_.BeginCamera(pass);
     Gather(cam);
     const std::vector<Item>& items = items_;
-    // By creation order, not address: where overlapping surfaces meet at equal depth the first
-    // drawn wins, and the picture must not depend on what the heap did before.
-    std::sort(opaqueKeys_.begin(), opaqueKeys_.end(), [](const OpaqueKey& x, const OpaqueKey& y) {
-        if (x.material != y.material) return x.material < y.material;
-        if (x.mesh != y.mesh) return x.mesh < y.mesh;
-        return x.sequence < y.sequence;
-    });
-    opaque_.clear();
-    for (const OpaqueKey& k : opaqueKeys_) opaque_.push_back(k.sequence);
+    OrderOpaque();
     std::sort(transparent_.begin(), transparent_.end(), [&](uint32_t a, uint32_t b) {
         const Item &x = items[a], &y = items[b];
         if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;

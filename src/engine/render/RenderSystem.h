@@ -87,12 +87,20 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Item> items_;
     std::vector<uint32_t> opaque_, transparent_;
-    // The opaque draw order's key, kept beside the item so sorting reads no material or mesh.
-    struct OpaqueKey {
+    // Opaque draws are ordered by (material, mesh, gather order). A frame has thousands of draws
+    // but few distinct pairs, so the draws are counted into one group per pair and only the
+    // groups are sorted.
+    struct DrawGroup {
         uint64_t material, mesh;
-        uint32_t sequence;
+        uint32_t next;  // counts the group's draws, then the place of its next one
     };
-    std::vector<OpaqueKey> opaqueKeys_;
+    uint32_t GroupOf(uint64_t material, uint64_t mesh);
+    void OrderOpaque();
+    std::vector<DrawGroup> groups_;
+    std::vector<uint32_t> groupSlots_;  // open addressing: group index + 1, 0 for empty
+    std::vector<uint32_t> groupOrder_;
+    std::vector<uint32_t> opaqueGroup_;  // group of each opaque draw, in gather order
+    std::vector<uint32_t> sorted_;
     std::vector<InstanceData> batch_;
     std::vector<uint32_t> singles_;
     std::vector<MergedMember> members_;

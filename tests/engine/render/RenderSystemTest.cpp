@@ -53,6 +53,23 @@ TEST_F(RenderSystemTest, DrawCallsAreBatchesOfMaterialAndMesh) {
     EXPECT_EQ(s.uiDrawCalls, 0);
 }
 
+// However the draws interleave, each (material, mesh) pair is one instanced draw, past the
+// few pairs a usual frame has.
+TEST_F(RenderSystemTest, InterleavedDrawsOfManyPairsBatchOncePerPair) {
+    std::vector<std::shared_ptr<Material>> materials;
+    for (int i = 0; i < 150; ++i) materials.push_back(std::make_shared<Material>(ShaderKind::Lit));
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 150; ++i) {
+            const Vector3 at(static_cast<float>(i % 15) - 7, static_cast<float>(i / 15) * 0.5f - 2, 0);
+            AddMesh(world, Mesh::Cube(), materials[static_cast<size_t>(i)], at, Vector3(0.1f));
+            AddMesh(world, Mesh::Sphere(1), materials[static_cast<size_t>(i)], at, Vector3(0.1f));
+        }
+    const RenderStats& s = Frame();
+    EXPECT_EQ(s.drawCalls, 300);
+    EXPECT_EQ(s.instances, 600);
+    EXPECT_EQ(Frame().drawCalls, 300) << "the next frame groups the same";
+}
+
 // Meshes of their own drawn once each merge per material and colour; shared meshes stay instanced
 // and big meshes stay apart.
 TEST_F(RenderSystemTest, SmallMeshesDrawnOnceMergePerMaterialAndColour) {
