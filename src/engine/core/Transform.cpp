@@ -1,7 +1,6 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-#include <atomic>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -120,13 +119,9 @@ Vector3 Transform::InverseTransformVector(Vector3 v) const {
     return Vector3(glm::inverse(localToWorldMatrix()) * Vector4(v, 0.0f));
 }
 
-namespace {
-// One clock for every transform: a stamp is never reused, so a version never comes back.
-std::atomic<uint64_t> gChangeClock{0};
-}  // namespace
-
 void Transform::MarkDirty() {
-    changed_ = gChangeClock.fetch_add(1, std::memory_order_relaxed) + 1;
+    // Stamps come from the world's clock: a chain lives in one world, so a version never comes back.
+    changed_ = ++gameObject_->world()->changeStamps_;
     MarkSubtreeDirty();
 }
 

@@ -144,6 +144,7 @@ private:
     int freeing_ = 0;  // nested frees in progress: memory waits in the graveyards
     float fixedAccumulator_ = 0.0f;
     int fixedStepsLastFrame_ = 0;
+    uint64_t changeStamps_ = 0;  // the transforms' change clock: a stamp is never reused
 };
 
 // Shorthands on the current world.
