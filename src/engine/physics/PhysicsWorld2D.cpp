@@ -714,8 +714,8 @@ void PhysicsWorld2D::WriteBack() {
         Transform* t = rb->transform;
         // Turn by the change only, so a tilt about x or y that the object was authored with stays.
         if (moved && turned)
-            t->SetPositionAndRotation(Vector3(p, rb->z_),
-                                      glm::angleAxis(angle - rb->lastAngle_, Vector3(0, 0, 1)) * t->rotation());
+            t->SetPositionAndRotation(
+                Vector3(p, rb->z_), glm::angleAxis(angle - rb->lastAngle_, Vector3(0, 0, 1)) * t->rotation());
         else if (moved)
             t->SetPosition(Vector3(p, rb->z_));
         else

@@ -98,7 +98,7 @@ private:
     b2Body* body_ = nullptr;
     uint8_t dirty_ = 0;
     int listIndex_ = -1;
-    uint64_t syncedVersion_ = 0;  // transform version the body matches
+    uint64_t syncedVersion_ = 0;   // transform version the body matches
     Vector2 lastPosition_{0, 0};   // body pose last written to (or read from) the transform
     float lastAngle_ = 0.0f;       // radians
     float z_ = 0.0f;               // the transform's z, kept through write-backs

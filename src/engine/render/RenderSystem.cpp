@@ -17,6 +17,10 @@ namespace burrow {
 
 namespace {
 
+size_t PairHash(uint64_t material, uint64_t mesh) {
+    return static_cast<size_t>((material * 0x9E3779B97F4A7C15ull ^ mesh * 0xC2B2AE3D27D4EB4Full) >> 20);
+}
+
 bool Visible(const Component* c, World& w, uint32_t mask) {
     const GameObject* go = c->gameObject;
     return go->world() == &w && c->isActiveAndEnabled() && (mask & (1u << (go->layer & 31)));
@@ -108,14 +112,14 @@ uint32_t RenderSystem::GroupOf(uint64_t material, uint64_t mesh) {
     if (groupSlots_.size() < 2 * (groups_.size() + 1)) {
         groupSlots_.assign(std::max<size_t>(256, 4 * groupSlots_.size()), 0u);
         for (size_t g = 0; g < groups_.size(); ++g) {
-            size_t mask = groupSlots_.size() - 1;
-            size_t h = (groups_[g].material * 0x9E3779B97F4A7C15ull ^ groups_[g].mesh * 0xC2B2AE3D27D4EB4Full) >> 20;
+            const size_t mask = groupSlots_.size() - 1;
+            size_t h = PairHash(groups_[g].material, groups_[g].mesh);
             while (groupSlots_[h & mask]) ++h;
             groupSlots_[h & mask] = static_cast<uint32_t>(g + 1);
         }
     }
     const size_t mask = groupSlots_.size() - 1;
-    for (size_t h = (material * 0x9E3779B97F4A7C15ull ^ mesh * 0xC2B2AE3D27D4EB4Full) >> 20;; ++h) {
+    for (size_t h = PairHash(material, mesh);; ++h) {
         uint32_t& slot = groupSlots_[h & mask];
         if (slot == 0) {
             groups_.push_back({material, mesh, 0});
