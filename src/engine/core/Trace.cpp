@@ -1,7 +1,6 @@
 #include "engine/core/Trace.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -108,24 +107,6 @@ void TraceLine::Key(std::string_view key) {
     *line_ += ", ";
     AppendQuoted(*line_, key);
     *line_ += ": ";
-}
-
-TraceLine& TraceLine::Signed(const char* key, long long value) {
-    if (!line_) return *this;
-    Key(key);
-    char digits[24];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    line_->append(digits, end);
-    return *this;
-}
-
-TraceLine& TraceLine::Unsigned(const char* key, unsigned long long value) {
-    if (!line_) return *this;
-    Key(key);
-    char digits[24];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    line_->append(digits, end);
-    return *this;
 }
 
 TraceLine& TraceLine::Add(const char* key, double value) {

@@ -6,6 +6,7 @@
 // allocates nothing. Emit takes a ready JSON object, for the rarer events with nested values.
 #pragma once
 
+#include <charconv>
 #include <concepts>
 #include <cstddef>
 #include <cstdio>
@@ -47,10 +48,12 @@ public:
     template <std::integral T>
         requires(!std::same_as<T, bool>)
     TraceLine& Add(const char* key, T value) {
-        if constexpr (std::signed_integral<T>)
-            return Signed(key, static_cast<long long>(value));
-        else
-            return Unsigned(key, static_cast<unsigned long long>(value));
+        if (!line_) return *this;
+        Key(key);
+        char digits[24];
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+        line_->append(digits, static_cast<size_t>(end - digits));
+        return *this;
     }
     TraceLine& Add(const char* key, double value);
     TraceLine& Add(const char* key, float value) { return Add(key, static_cast<double>(value)); }
@@ -63,8 +66,6 @@ public:
     TraceLine& Add(const char* key, const TraceFields& value);
 
 private:
-    TraceLine& Signed(const char* key, long long value);
-    TraceLine& Unsigned(const char* key, unsigned long long value);
     void Key(std::string_view key);
     std::string* line_ = nullptr;  // null: no sink
     int exceptions_;
