@@ -179,6 +179,10 @@ TEST_F(RunnerTest, TimingsSummariseThePlayedFramesAndTheLevelBuild) {
     const double worstAt = number("\"frame_max_at\": ");
     EXPECT_GE(worstAt, 900 - played);
     EXPECT_LT(worstAt, 900);
+    // Guys at full speed move less than their radius a step: few steps need sweeping.
+    const double swept = number("\"swept_share\": ");
+    EXPECT_GE(swept, 0.0);
+    EXPECT_LT(swept, 0.5);
     // Without --timings the trace stays free of wall-clock values.
     EXPECT_EQ(RunBurrow("--headless --autoplay --level 0 --frames 300 --trace -").out.find("timings"), std::string::npos);
 }
@@ -298,7 +302,7 @@ TEST_F(RunnerTest, TheInGameRestartReplaysTheLevel) {
 
 // Ten against ten at level 1's final crowd: the last guy dies a moment before the last enemy. The
 // level is lost, and the wiped-out crowd's reward must not be paid over the failed panel. The tie
-// hangs on the exact course of the physics (here a stroke 0.2325 m right of the middle): a change
+// hangs on the exact course of the physics (here a stroke 0.215 m right of the middle): a change
 // to the physics can need the stroke moved again to find a tie.
 TEST_F(RunnerTest, ALostLevelPaysNothingMore) {
     Result r = RunBurrow("--headless --size 540x960 --seed 1 --level 1 --frames 1700 --input " BURROW_TESTS_DIR

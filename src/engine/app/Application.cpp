@@ -74,6 +74,7 @@ struct Application::State {
     std::vector<double> playedUpdateMs, playedPhysicsMs;
     std::vector<int> playedFrames;  // the frame number of each played frame
     int64_t playedRebuilds = 0;
+    int64_t playedSteps = 0, playedSweptSteps = 0;  // physics steps, and those that swept
     // --timings: heap allocations inside World::Frame. Steady frames are the played frames after
     // each level's first second of play.
     uint64_t allocsInStats = 0;
@@ -270,6 +271,9 @@ int Application::RunHeadless() {
         for (const ScriptedTouch* t : s.script.At(s.frame)) s.platform->FeedScriptedTouch(*t);
         if (o.autoplay) RunnerHooks::autoplayStep();
         const int64_t rebuildsBefore = o.timings && RunnerHooks::rebuildCount ? RunnerHooks::rebuildCount() : 0;
+        const PhysicsWorld2D* physics = PhysicsWorld2D::For(s.world.get());
+        const int64_t stepsBefore = physics ? physics->stepCount() : 0;
+        const int64_t sweptBefore = physics ? physics->sweptStepCount() : 0;
         // Real drawing is slow and only a captured frame is ever seen.
         if (!o.screenshots.empty()) s.platform->SetDrawing(ScreenshotAt(s.frame));
         const uint64_t allocsBefore = HeapCounter::count();
@@ -288,6 +292,10 @@ int Application::RunHeadless() {
             s.playedPhysicsMs.push_back(physicsMs);
             s.playedFrames.push_back(s.frame);
             if (RunnerHooks::rebuildCount) s.playedRebuilds += RunnerHooks::rebuildCount() - rebuildsBefore;
+            if (physics) {
+                s.playedSteps += physics->stepCount() - stepsBefore;
+                s.playedSweptSteps += physics->sweptStepCount() - sweptBefore;
+            }
             // The first second of a level warms its buffers up; from then on a frame should not allocate.
             if (++s.playedThisLevel > 60) {
                 ++s.steadyFrames;
@@ -433,6 +441,8 @@ void Application::EmitTimings() {
     f["frame_max_at"] = s.playedFrames.empty() ? 0 : s.playedFrames[worstAt];
     const double seconds = static_cast<double>(s.playedUpdateMs.size()) / 60.0;
     f["rebuilds_per_s"] = seconds > 0 ? std::round(static_cast<double>(s.playedRebuilds) / seconds * 10) / 10 : 0.0;
+    // Share of the played physics steps that swept fast bodies against the shapes they touch.
+    f["swept_share"] = s.playedSteps > 0 ? std::round(static_cast<double>(s.playedSweptSteps) / s.playedSteps * 1000) / 1000 : 0.0;
     // Null where this build does not count (the address sanitizer keeps its own operator new).
     if (HeapCounter::counting()) {
         f["steady_frames"] = s.steadyFrames;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
@@ -165,10 +166,6 @@ void PhysicsWorld2D::SetGravity(Vector2 g) {
     b2world_->SetGravity(ToB2(g));
     for (b2Body* b = b2world_->GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
 }
-
-bool PhysicsWorld2D::continuousPhysics() const { return b2world_->GetContinuousPhysics(); }
-
-void PhysicsWorld2D::SetContinuousPhysics(bool on) { b2world_->SetContinuousPhysics(on); }
 
 int PhysicsWorld2D::bodyCount() const { return b2world_->GetBodyCount(); }
 
@@ -636,6 +633,10 @@ void PhysicsWorld2D::WakeOverlapping(b2Fixture* f) {
 void PhysicsWorld2D::FixedStep(float dt) {
     Flush();
     SyncIn(dt);
+    const bool sweep = continuous_ && NeedsSweeps(dt);
+    b2world_->SetContinuousPhysics(sweep);
+    ++steps_;
+    sweptSteps_ += sweep ? 1 : 0;
     b2world_->Step(dt, velocityIterations, positionIterations);
     for (auto& [body, fixture] : deferredFixtures_) body->DestroyFixture(fixture);
     deferredFixtures_.clear();
@@ -696,6 +697,67 @@ void PhysicsWorld2D::SyncIn(float dt) {
         // Scaled, or moved relative to its rigidbody: new shapes.
         if (!ToBody(c).NearlyEquals(c->toBody_)) Rebuild(c);
     }
+}
+
+namespace {
+// What a dynamic body may move per step without sweeping: its smallest circle's radius, 0 when
+// it carries another shape, and infinity when nothing of it collides.
+float UnsweptReach(const b2Body* b, float* arm) {
+    float radius = std::numeric_limits<float>::infinity();
+    *arm = 0.0f;
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->IsSensor()) continue;
+        if (f->GetType() != b2Shape::e_circle || b->IsBullet()) return 0.0f;
+        const auto* circle = static_cast<const b2CircleShape*>(f->GetShape());
+        radius = std::min(radius, circle->m_radius);
+        *arm = std::max(*arm, (circle->m_p - b->GetLocalCenter()).Length());
+    }
+    return radius;
+}
+}  // namespace
+
+// A circle whose centre stays outside every shape is pushed out on the side it came from, however
+// thin the shape. Its centre cannot get inside while it moves less than its radius per step, less
+// what the solver lets it sink; anything else a body could carry (a polygon, an edge, a bullet)
+// sweeps whenever it moves. A moving kinematic body adds its motion to the dynamic bodies it
+// touches, asleep or not.
+bool PhysicsWorld2D::NeedsSweeps(float dt) const {
+    constexpr float kSafeShare = 0.8f;
+    const float gravityStep = b2world_->GetGravity().Length() * dt;
+    float dynamicReach = 0.0f, arm = 0.0f;
+    for (const Rigidbody2D* rb : bodies_) {
+        const b2Body* b = rb->body_;
+        if (!b || b->GetType() != b2_dynamicBody || !b->IsAwake()) continue;
+        const float allowed = kSafeShare * UnsweptReach(b, &arm);
+        const float speed = b->GetLinearVelocity().Length() + std::abs(b->GetAngularVelocity()) * arm +
+                            gravityStep * std::abs(b->GetGravityScale());
+        const float reach = speed * dt;
+        if (reach > allowed) return true;
+        if (allowed != std::numeric_limits<float>::infinity()) dynamicReach = std::max(dynamicReach, reach);
+    }
+    for (const Rigidbody2D* rb : bodies_) {
+        const b2Body* b = rb->body_;
+        if (!b || b->GetType() != b2_kinematicBody || !b->IsAwake()) continue;
+        const float spin = std::abs(b->GetAngularVelocity()), linear = b->GetLinearVelocity().Length();
+        if (linear == 0.0f && spin == 0.0f) continue;
+        float kinematicReach = -1.0f;  // worked out at its first dynamic contact
+        for (const b2ContactEdge* e = b->GetContactList(); e; e = e->next) {
+            if (e->other->GetType() != b2_dynamicBody) continue;
+            if (kinematicReach < 0.0f) {
+                float farthest = 0.0f;  // of its shapes from its centre, by their boxes
+                const b2Vec2 c = b->GetWorldCenter();
+                for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                    const b2AABB box = f->GetAABB(0);
+                    const float dx = std::max(std::abs(box.lowerBound.x - c.x), std::abs(box.upperBound.x - c.x));
+                    const float dy = std::max(std::abs(box.lowerBound.y - c.y), std::abs(box.upperBound.y - c.y));
+                    farthest = std::max(farthest, std::sqrt(dx * dx + dy * dy));
+                }
+                kinematicReach = (linear + spin * farthest) * dt;
+            }
+            if (kinematicReach + dynamicReach > kSafeShare * UnsweptReach(e->other, &arm)) return true;
+        }
+    }
+    return false;
 }
 
 void PhysicsWorld2D::WriteBack() {

@@ -56,10 +56,14 @@ public:
     // piled in a channel from sinking into each other at 50 steps per second.
     int velocityIterations = 8;
     int positionIterations = 3;
-    // Sweeps bodies against static shapes so fast guys cannot pass through thin pieces of the
-    // field. On by default; it is most of the step's cost with a crowd (see physics_bench).
-    bool continuousPhysics() const;
-    void SetContinuousPhysics(bool on);
+    // Sweeps bodies against static and kinematic shapes so fast guys cannot pass through thin
+    // pieces of the field. On by default. Sweeping a crowd costs about a third of its step, so a
+    // step sweeps only when something could move far enough to pass into a shape (NeedsSweeps).
+    bool continuousPhysics() const { return continuous_; }
+    void SetContinuousPhysics(bool on) { continuous_ = on; }
+    // Steps taken, and how many of them swept, since this world was made.
+    int64_t stepCount() const { return steps_; }
+    int64_t sweptStepCount() const { return sweptSteps_; }
 
     void FixedStep(float dt) override;
     void OnObjectFreed(GameObject* go) override;
@@ -111,6 +115,7 @@ private:
     void WakeTouching(Collider2D* c);
 
     void SyncIn(float dt);
+    bool NeedsSweeps(float dt) const;
     void WriteBack();
     void DispatchContacts();
     void Deliver(const ContactEvent& e);
@@ -148,6 +153,9 @@ private:
     std::vector<b2Fixture*> gone_;
     std::vector<std::pair<uint64_t, b2Fixture*>> next_;
     bool flushing_ = false;
+    bool continuous_ = true;
+    int64_t steps_ = 0;
+    int64_t sweptSteps_ = 0;
 };
 
 }  // namespace burrow

@@ -32,10 +32,48 @@ TEST_P(ThinFloorTest, FastCircleLandsOnThinPolygonAndRestsOnlyWhenSwept) {
     EXPECT_GT(lowest, 0.09f);  // never through the floor
     EXPECT_NEAR(ball->transform()->position().y, 0.12f, 0.01f);
     EXPECT_NEAR(glm::length(Body(ball)->velocity()), 0.0f, 0.01f);
+    EXPECT_GT(physics.sweptStepCount(), 0);
+}
+
+// A 5 cm bar sweeps at 15 m/s, 30 cm per step, past a ball that has fallen asleep in its way.
+TEST_P(ThinFloorTest, FastKinematicBarPushesASleepingBallOnlyWhenSwept) {
+    const bool continuous = GetParam();
+    physics.SetContinuousPhysics(continuous);
+    physics.SetGravity({0, 0});
+    GameObject* ball = Ball({0, 0});
+    Steps(60);
+    GameObject* bar = Box({-1.06f, 0}, {0.05f, 1.0f});  // no step ends touching the ball
+    bar->AddComponent<Rigidbody2D>()->SetBodyType(kKinematic);
+    Body(bar)->SetVelocity({15, 0});
+    Steps(30);
+    const float barX = bar->transform()->position().x;
+    ASSERT_GT(barX, 3.0f);
+    if (continuous)
+        EXPECT_GT(ball->transform()->position().x, barX);  // carried ahead of the bar
+    else
+        EXPECT_LT(ball->transform()->position().x, barX);  // left behind: the bar went through
 }
 
 INSTANTIATE_TEST_SUITE_P(Swept, ThinFloorTest, ::testing::Values(true, false),
                          [](const auto& info) { return std::string(info.param ? "Continuous" : "Discrete"); });
+
+// Circles moving less than their radius per step, as guys do, need no sweeps: a pile dropped
+// onto the same thin floor stops on it without one.
+TEST_F(BodiesTest, SlowCirclesStepUnsweptAndStillStopOnAThinFloor) {
+    std::vector<std::vector<Vector2>> floor;
+    StripTriangles(floor, -2, 2, -0.05f, 0.0f, 20, false);
+    Polygon(floor);
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 12; ++i)
+        balls.push_back(Ball({-0.9f + 0.3f * static_cast<float>(i % 6), 0.3f + 0.3f * static_cast<float>(i / 6)}));
+    Steps(150);
+    EXPECT_EQ(physics.stepCount(), 150);
+    EXPECT_EQ(physics.sweptStepCount(), 0);
+    for (GameObject* b : balls) {
+        EXPECT_GT(b->transform()->position().y, 0.1f);
+        EXPECT_NEAR(glm::length(Body(b)->velocity()), 0.0f, 0.05f);
+    }
+}
 
 TEST_F(BodiesTest, WritesBackPositionAndZRotationKeepingDepthAndTilt) {
     GameObject* ball = Ball({0, 0});
