@@ -16,6 +16,12 @@ void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     else
         materials_[0] = std::move(m);
     ownsCopy_ = false;
+    KeepFirst();
+}
+
+void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> list) {
+    materials_ = std::move(list);
+    KeepFirst();
 }
 
 Material* MeshRenderer::material() {
@@ -45,7 +51,10 @@ Bounds MeshRenderer::bounds() const {
 }
 
 void MeshRenderer::Awake() { filter(); }
-void MeshRenderer::OnEnable() { ComponentList<MeshRenderer>::Add(this); }
+void MeshRenderer::OnEnable() {
+    world_ = gameObject->world();
+    ComponentList<MeshRenderer>::Add(this);
+}
 void MeshRenderer::OnDisable() { ComponentList<MeshRenderer>::Remove(this); }
 MeshRenderer::~MeshRenderer() { ComponentList<MeshRenderer>::Remove(this); }
 
@@ -57,6 +66,7 @@ void MeshRenderer::Reflect(Reflector& r) {
         if (single != sharedMaterialPtr()) SetSharedMaterial(single);
     }
     r("materials", materials_);
+    KeepFirst();
     r("castShadows", castShadows);
     r("receiveShadows", receiveShadows);
     r("sortingOrder", sortingOrder);

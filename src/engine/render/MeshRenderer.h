@@ -15,6 +15,7 @@ namespace burrow {
 
 class MeshFilter;
 class Mesh;
+class World;
 
 class MeshRenderer : public Component {
 public:
@@ -23,11 +24,11 @@ public:
     int sortingOrder = 0;         // transparent draws: lower first, then back to front
 
     // The first material (the one drawn), shared with whoever else holds it.
-    Material* sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0].get(); }
+    Material* sharedMaterial() const { return first_; }
     const std::shared_ptr<Material>& sharedMaterialPtr() const;
     void SetSharedMaterial(std::shared_ptr<Material> m);
     const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
-    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> list) { materials_ = std::move(list); }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> list);
     // This renderer's own copy of its first material, made on the first call (it then replaces the
     // shared one here); editing it changes nothing else. With no material, a copy of the default.
     Material* material();
@@ -36,6 +37,8 @@ public:
     Mesh* mesh() const;
     // The mesh's bounds in world space (a point at the object's position without a mesh).
     Bounds bounds() const;
+    // The world of its object, kept here so a frame's walk over renderers need not visit objects.
+    const World* world() const { return world_; }
 
     void Awake() override;
     void OnEnable() override;
@@ -50,7 +53,10 @@ private:
     mutable MeshFilter* filter_ = nullptr;
     int listIndex_ = -1;
     std::vector<std::shared_ptr<Material>> materials_;
+    Material* first_ = nullptr;  // materials_[0], read every frame without touching the vector
+    const World* world_ = nullptr;
     bool ownsCopy_ = false;
+    void KeepFirst() { first_ = materials_.empty() ? nullptr : materials_[0].get(); }
 };
 
 }  // namespace burrow

@@ -166,8 +166,12 @@ void RenderSystem::Gather(Camera& cam) {
     const Vector3 camFwd = cam.transform->forward();
     const Quaternion camRot = cam.transform->rotation();
 
+    // Most of a frame's renderers are guys' body parts: reading their objects only for a layer
+    // that every layer passes would cost a cache miss each.
+    const bool allLayers = mask == 0xffffffffu;
     for (MeshRenderer* r : ComponentList<MeshRenderer>::all()) {
-        if (!Visible(r, world_, mask)) continue;
+        if (r->world() != &world_ || !r->isActiveAndEnabled()) continue;
+        if (!allLayers && !(mask & (1u << (r->gameObject->layer & 31)))) continue;
         const Mesh* mesh = r->mesh();
         if (!mesh || mesh->triangles.empty()) continue;
         Bounds b = r->bounds();

@@ -28,6 +28,21 @@ TEST(MaterialTest, RendererCopyLeavesTheSharedMaterialAlone) {
     EXPECT_EQ(a->material()->color(), Color(1, 0, 0, 1));
 }
 
+TEST(MaterialTest, TheDrawnMaterialIsTheFirstOfTheListHoweverTheListIsSet) {
+    World w;
+    auto red = std::make_shared<Material>(ShaderKind::Lit, Color(1, 0, 0, 1), "Red");
+    auto blue = std::make_shared<Material>(ShaderKind::Lit, Color(0, 0, 1, 1), "Blue");
+    MeshRenderer* r = AddMesh(w, Mesh::Cube(), red, Vector3(0));
+    r->SetSharedMaterials({blue, red});
+    EXPECT_EQ(r->sharedMaterial(), blue.get());
+    r->SetSharedMaterials({});
+    EXPECT_EQ(r->sharedMaterial(), nullptr);
+    Material* own = r->material();  // a copy of the default
+    EXPECT_EQ(r->sharedMaterial(), own);
+    r->SetSharedMaterial(red);
+    EXPECT_EQ(r->sharedMaterial(), red.get());
+}
+
 TEST(MaterialTest, CopiesBatchWithTheirSourceUntilMoreThanColourChanges) {
     auto shared = std::make_shared<Material>(ShaderKind::Lit);
     auto copy = Material::CopyOf(shared);

@@ -112,6 +112,23 @@ TEST_F(RenderSystemTest, OnlyActiveEnabledVisibleRenderersDraw) {
     EXPECT_EQ(Frame().instances, 2);
 }
 
+// Renderers are listed across worlds; each world's frame draws its own, on its camera's layers,
+// and a layer changed after the renderer was enabled counts from the next frame on.
+TEST_F(RenderSystemTest, AFrameDrawsItsOwnWorldsRenderersOnItsCamerasLayers) {
+    auto m = std::make_shared<Material>(ShaderKind::Lit);
+    World other;
+    AddMesh(other, Mesh::Cube(), m, Vector3(0, 0, 5));
+    MeshRenderer* mine = AddMesh(world, Mesh::Cube(), m, Vector3(0, 0, 5));
+    EXPECT_EQ(Frame().instances, 1);
+    cam->cullingMask = ~(1u << 7);
+    EXPECT_EQ(Frame().instances, 1);
+    mine->gameObject->layer = 7;
+    EXPECT_EQ(Frame().instances, 0);
+    cam->cullingMask = 0xffffffffu;
+    EXPECT_EQ(Frame().instances, 1);
+    other.Clear();
+}
+
 TEST_F(RenderSystemTest, TransparentDrawsSortBackToFrontAndMergeOnlyNeighbours) {
     auto glass = std::make_shared<Material>(ShaderKind::UnlitTransparent, Color(1, 1, 1, 0.5f));
     AddMesh(world, Mesh::Quad(), glass, Vector3(0, 0, 5));
