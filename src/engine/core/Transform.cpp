@@ -63,7 +63,9 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
         Matrix4x4 local = Compose(localPosition_, localRotation_, localScale_);
         if (parent_) {
             world_ = parent_->localToWorldMatrix() * local;
-            worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+            // Unit times unit: each level adds only rounding, and the chain is recomposed from
+            // normalised local rotations every time, so nothing builds up.
+            worldRotation_ = parent_->worldRotation_ * localRotation_;
             worldScale_ = parent_->worldScale_ * localScale_;
         } else {
             world_ = local;
