@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/render/Renderer.h"
@@ -46,13 +47,21 @@ void Outline(const Rect& r, float radius, Poly& out) {
                                 {r.xMax() - rad, r.yMax() - rad},
                                 {r.xMin() + rad, r.yMax() - rad},
                                 {r.xMin() + rad, r.yMin() + rad}};
-    for (int c = 0; c < 4; ++c) {
-        float start = -0.5f * Mathf::PI + static_cast<float>(c) * 0.5f * Mathf::PI;
-        for (int s = 0; s <= kCornerSegments; ++s) {
-            float a = start + 0.5f * Mathf::PI * static_cast<float>(s) / kCornerSegments;
-            out.p[out.n++] = centres[c] + rad * Vector2(std::cos(a), std::sin(a));
+    // The directions are the same for every rounded image: a frame of flying coins draws a hundred.
+    static const auto directions = [] {
+        std::array<Vector2, 4 * (kCornerSegments + 1)> d{};
+        for (int c = 0; c < 4; ++c) {
+            float start = -0.5f * Mathf::PI + static_cast<float>(c) * 0.5f * Mathf::PI;
+            for (int s = 0; s <= kCornerSegments; ++s) {
+                float a = start + 0.5f * Mathf::PI * static_cast<float>(s) / kCornerSegments;
+                d[static_cast<size_t>(c * (kCornerSegments + 1) + s)] = Vector2(std::cos(a), std::sin(a));
+            }
         }
-    }
+        return d;
+    }();
+    for (int c = 0; c < 4; ++c)
+        for (int s = 0; s <= kCornerSegments; ++s)
+            out.p[out.n++] = centres[c] + rad * directions[static_cast<size_t>(c * (kCornerSegments + 1) + s)];
 }
 
 // Emits a convex polygon as a fan, mapping positions to the screen and to texture space.
