@@ -13,6 +13,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "field/DiggingSystem.h"
+#include "field/GrassFieldManager.h"
 #include "game_flow/ObjectTheme.h"
 
 namespace burrow {
@@ -386,6 +387,10 @@ void GrassField::Update() {
     if (!generateMesh) return;
     time += Time::deltaTime;
     if (time > 0.02f) {
+        if (GrassFieldManager* m = GrassFieldManager::Instance) {
+            if (m->lastRebuildFrame == Time::frameCount) return;  // the next frame, then
+            m->lastRebuildFrame = Time::frameCount;
+        }
         time = 0;
         if (UpdateMesh()) GetMeshPolygon2D();
     }

@@ -4,7 +4,8 @@
 //
 // Decisions:
 // - Stroke and disc cuts only raise `generateMesh`; the rebuild runs from Update at most once per
-//   0.02 s of accumulated frame time, so a burst of cuts costs one rebuild.
+//   0.02 s of accumulated frame time, so a burst of cuts costs one rebuild. Under a manager one
+//   chunk rebuilds per frame; a second one waiting takes the next frame.
 // - Authored outline cuts rebuild at once (they run at level build).
 // - A piece with holes or notches is triangulated with its axis-parallel runs (the chunk's border)
 //   split into steps of at most 2 m: the triangles, and so the collider's pieces, stay short.

@@ -38,6 +38,9 @@ public:
     Vector3 lastDeformePoint{0, 0, 0};
     int i = 0;
     std::vector<Vector3> deformerPointsTemp;
+    // The frame of the last throttled chunk rebuild: one chunk rebuilds per frame, so a stroke
+    // along a chunk border does not rebuild both chunks in the same frame, every time.
+    int lastRebuildFrame = -1;
 
     // The first chunk's disc radius, or 1 without chunks.
     float raduis() const;

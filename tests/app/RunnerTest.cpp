@@ -302,7 +302,7 @@ TEST_F(RunnerTest, TheInGameRestartReplaysTheLevel) {
 
 // Ten against ten at level 1's final crowd: the last guy dies a moment before the last enemy. The
 // level is lost, and the wiped-out crowd's reward must not be paid over the failed panel. The tie
-// hangs on the exact course of the physics (here a stroke 0.215 m right of the middle): a change
+// hangs on the exact course of the physics (here a stroke 0.195 m right of the middle): a change
 // to the physics can need the stroke moved again to find a tie.
 TEST_F(RunnerTest, ALostLevelPaysNothingMore) {
     Result r = RunBurrow("--headless --size 540x960 --seed 1 --level 1 --frames 1700 --input " BURROW_TESTS_DIR

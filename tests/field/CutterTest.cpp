@@ -54,6 +54,25 @@ TEST_F(CutterTest, CircleCutsTheChunksItConcernsOnTheirNextRebuild) {
     EXPECT_GT(DugCount(), 0);
 }
 
+// A stroke along the border between two chunks cuts both every frame: they take turns to rebuild
+// instead of both rebuilding in the same frame, and each still rebuilds every second frame.
+TEST_F(CutterTest, TwoChunksCutEveryFrameRebuildInTurns) {
+    std::vector<int> rebuiltAt[2];
+    for (int frame = 0; frame < 12; ++frame) {
+        for (GrassField* g : manager->grassFields) g->DeformUpdate(Vector3(-4.0f + 0.6f * frame, 20.0f, 0), 0.5f);
+        bool before[2] = {manager->grassFields[0]->generateMesh, manager->grassFields[1]->generateMesh};
+        world.Frame(1.0f / 60.0f);
+        for (int c = 0; c < 2; ++c)
+            if (before[c] && !manager->grassFields[static_cast<size_t>(c)]->generateMesh) rebuiltAt[c].push_back(frame);
+    }
+    ASSERT_GE(rebuiltAt[0].size(), 5u);
+    ASSERT_GE(rebuiltAt[1].size(), 5u);
+    for (int a : rebuiltAt[0])
+        EXPECT_EQ(std::count(rebuiltAt[1].begin(), rebuiltAt[1].end(), a), 0) << "both chunks rebuilt in frame " << a;
+    for (int c = 0; c < 2; ++c)
+        for (size_t k = 1; k < rebuiltAt[c].size(); ++k) EXPECT_LE(rebuiltAt[c][k] - rebuiltAt[c][k - 1], 2);
+}
+
 TEST_F(CutterTest, OutlineSamplesTheSplineUpToButNotIncludingItsEnd) {
     GameObject* go = world.CreateObject("Outline");
     go->transform()->SetPositionAndRotation(Vector3(1, 10, 0), Euler(Vector3(0, 0, 30)));
