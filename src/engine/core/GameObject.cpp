@@ -9,7 +9,15 @@ namespace burrow {
 GameObject::GameObject(World* world, std::string n)
     : name(std::move(n)), world_(world), transform_(this), lifeSlot_(Lifetimes::Acquire()) {}
 
-GameObject::~GameObject() { Lifetimes::Release(lifeSlot_); }
+GameObject::~GameObject() {
+    // Last added first, each taken out of the list before it goes: a component's destructor may
+    // look through the components still here (a mesh filter unlinks its renderer).
+    while (!components_.empty()) {
+        std::unique_ptr<Component> last = std::move(components_.back());
+        components_.pop_back();
+    }
+    Lifetimes::Release(lifeSlot_);
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;

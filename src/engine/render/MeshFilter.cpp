@@ -8,17 +8,30 @@ namespace burrow {
 void MeshFilter::SetMesh(std::shared_ptr<Mesh> m) {
     mesh_ = std::move(m);
     if (mesh_) mesh_->MarkDirty();
+    Publish();
 }
 
 void MeshFilter::Awake() {
-    if (auto* r = GetComponent<MeshRenderer>()) r->filter_ = this;
+    if (auto* r = GetComponent<MeshRenderer>()) {
+        r->filter_ = this;
+        r->mesh_ = mesh_.get();
+    }
 }
 
-// The renderer caches this filter; it must not keep it past the filter's life.
+void MeshFilter::Publish() {
+    if (!gameObject) return;
+    for (const auto& c : gameObject->components())
+        if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && r->filter_ == this) r->mesh_ = mesh_.get();
+}
+
+// The renderer caches this filter and its mesh; it must not keep them past the filter's life.
 void MeshFilter::Detach() {
     if (!gameObject) return;
     for (const auto& c : gameObject->components())
-        if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && r->filter_ == this) r->filter_ = nullptr;
+        if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && r->filter_ == this) {
+            r->filter_ = nullptr;
+            r->mesh_ = nullptr;
+        }
 }
 
 void MeshFilter::OnDestroy() { Detach(); }
@@ -27,6 +40,7 @@ MeshFilter::~MeshFilter() { Detach(); }
 void MeshFilter::Reflect(Reflector& r) {
     Component::Reflect(r);
     r("mesh", mesh_);
+    if (r.mode == Reflector::Mode::Read) Publish();
 }
 
 }  // namespace burrow

@@ -24,6 +24,8 @@ public:
 
 private:
     void Detach();
+    // Hands the mesh to the renderers that draw through this filter; they keep it for the frame.
+    void Publish();
     std::shared_ptr<Mesh> mesh_;
 };
 

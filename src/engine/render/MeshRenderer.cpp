@@ -35,13 +35,16 @@ Material* MeshRenderer::material() {
 }
 
 MeshFilter* MeshRenderer::filter() const {
-    if (!filter_ && gameObject) filter_ = gameObject->GetComponent<MeshFilter>();
+    if (!filter_ && gameObject) {
+        filter_ = gameObject->GetComponent<MeshFilter>();
+        mesh_ = filter_ ? filter_->mesh() : nullptr;
+    }
     return filter_;
 }
 
 Mesh* MeshRenderer::mesh() const {
-    MeshFilter* f = filter();
-    return f ? f->mesh() : nullptr;
+    // Visiting the filter for its mesh was a cache miss per renderer per frame.
+    return filter() ? mesh_ : nullptr;
 }
 
 Bounds MeshRenderer::bounds() const {

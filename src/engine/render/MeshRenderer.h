@@ -51,6 +51,7 @@ private:
     friend struct ComponentList<MeshRenderer>;
     MeshFilter* filter() const;
     mutable MeshFilter* filter_ = nullptr;
+    mutable Mesh* mesh_ = nullptr;  // the filter's, kept here by the filter
     int listIndex_ = -1;
     std::vector<std::shared_ptr<Material>> materials_;
     Material* first_ = nullptr;  // materials_[0], read every frame without touching the vector

@@ -129,6 +129,26 @@ TEST_F(RenderSystemTest, AFrameDrawsItsOwnWorldsRenderersOnItsCamerasLayers) {
     other.Clear();
 }
 
+// The renderer keeps its filter's mesh; every way the filter's mesh or the filter itself changes
+// must reach it.
+TEST_F(RenderSystemTest, ARendererDrawsTheMeshItsFilterHoldsNow) {
+    auto m = std::make_shared<Material>(ShaderKind::Lit);
+    MeshRenderer* r = AddMesh(world, nullptr, m, Vector3(0, 0, 5));
+    EXPECT_EQ(Frame().instances, 0);
+    auto* f = r->gameObject->GetComponent<MeshFilter>();
+    f->SetMesh(Mesh::Cube());
+    EXPECT_EQ(Frame().instances, 1);
+    f->SetMesh(Mesh::Quad());
+    EXPECT_EQ(r->mesh(), Mesh::Quad().get());
+    world.Destroy(f);
+    EXPECT_EQ(Frame().instances, 0);
+    EXPECT_EQ(r->mesh(), nullptr);
+    // A filter added after its renderer, its mesh set later still.
+    r->gameObject->AddComponent<MeshFilter>()->SetMesh(Mesh::Cube());
+    EXPECT_EQ(Frame().instances, 1);
+    EXPECT_EQ(r->mesh(), Mesh::Cube().get());
+}
+
 TEST_F(RenderSystemTest, TransparentDrawsSortBackToFrontAndMergeOnlyNeighbours) {
     auto glass = std::make_shared<Material>(ShaderKind::UnlitTransparent, Color(1, 1, 1, 0.5f));
     AddMesh(world, Mesh::Quad(), glass, Vector3(0, 0, 5));
