@@ -18,20 +18,29 @@ void MeshFilter::Awake() {
     }
 }
 
+namespace {
+// Calls `f` with each renderer on the filter's object.
+template <class F>
+void EachRenderer(const MeshFilter* filter, F f) {
+    if (!filter->gameObject) return;
+    for (const auto& c : filter->gameObject->components())
+        if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) f(*r);
+}
+}  // namespace
+
 void MeshFilter::Publish() {
-    if (!gameObject) return;
-    for (const auto& c : gameObject->components())
-        if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && r->filter_ == this) r->mesh_ = mesh_.get();
+    EachRenderer(this, [this](MeshRenderer& r) {
+        if (r.filter_ == this) r.mesh_ = mesh_.get();
+    });
 }
 
 // The renderer caches this filter and its mesh; it must not keep them past the filter's life.
 void MeshFilter::Detach() {
-    if (!gameObject) return;
-    for (const auto& c : gameObject->components())
-        if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && r->filter_ == this) {
-            r->filter_ = nullptr;
-            r->mesh_ = nullptr;
-        }
+    EachRenderer(this, [this](MeshRenderer& r) {
+        if (r.filter_ != this) return;
+        r.filter_ = nullptr;
+        r.mesh_ = nullptr;
+    });
 }
 
 void MeshFilter::OnDestroy() { Detach(); }
