@@ -719,8 +719,11 @@ float UnsweptReach(const b2Body* b, float* arm) {
 // A circle whose centre stays outside every shape is pushed out on the side it came from, however
 // thin the shape. Its centre cannot get inside while it moves less than its radius per step, less
 // what the solver lets it sink; anything else a body could carry (a polygon, an edge, a bullet)
-// sweeps whenever it moves. A moving kinematic body adds its motion to the dynamic bodies it
-// touches, asleep or not.
+// sweeps whenever it moves. A moving kinematic body counts for the dynamic bodies it touches,
+// asleep or not, twice: the two must not pass through each other (two circles only do once
+// their centres cross, so their radii add up), and what it pushes must not be driven through
+// a thin wall (a push sets the speed along its normal and keeps the rest, so speeds add up
+// square by square).
 bool PhysicsWorld2D::NeedsSweeps(float dt) const {
     constexpr float kSafeShare = 0.8f;
     const float gravityStep = b2world_->GetGravity().Length() * dt;
@@ -740,10 +743,11 @@ bool PhysicsWorld2D::NeedsSweeps(float dt) const {
         if (!b || b->GetType() != b2_kinematicBody || !b->IsAwake()) continue;
         const float spin = std::abs(b->GetAngularVelocity()), linear = b->GetLinearVelocity().Length();
         if (linear == 0.0f && spin == 0.0f) continue;
-        float kinematicReach = -1.0f;  // worked out at its first dynamic contact
+        float kinematicReach = -1.0f, kinematicRadius = 0.0f;  // worked out at its first dynamic contact
         for (const b2ContactEdge* e = b->GetContactList(); e; e = e->next) {
             if (e->other->GetType() != b2_dynamicBody) continue;
             if (kinematicReach < 0.0f) {
+                kinematicRadius = UnsweptReach(b, &arm);
                 float farthest = 0.0f;  // of its shapes from its centre, by their boxes
                 const b2Vec2 c = b->GetWorldCenter();
                 for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
@@ -754,7 +758,9 @@ bool PhysicsWorld2D::NeedsSweeps(float dt) const {
                 }
                 kinematicReach = (linear + spin * farthest) * dt;
             }
-            if (kinematicReach + dynamicReach > kSafeShare * UnsweptReach(e->other, &arm)) return true;
+            const float radius = UnsweptReach(e->other, &arm);
+            if (kinematicReach + dynamicReach > kSafeShare * (radius + kinematicRadius)) return true;
+            if (std::hypot(kinematicReach, dynamicReach) > kSafeShare * radius) return true;
         }
     }
     return false;

@@ -57,6 +57,43 @@ TEST_P(ThinFloorTest, FastKinematicBarPushesASleepingBallOnlyWhenSwept) {
 INSTANTIATE_TEST_SUITE_P(Swept, ThinFloorTest, ::testing::Values(true, false),
                          [](const auto& info) { return std::string(info.param ? "Continuous" : "Discrete"); });
 
+// A kinematic circle (an enemy) meets a ball head on. Two circles only pass through each other
+// once their centres cross, so they step unswept up to their radii together per step. A push
+// that could drive the ball through a thin wall in one step still sweeps.
+struct KinematicMeeting {
+    const char* name;
+    float kinematicSpeed, ballSpeed;
+    bool continuous, swept;
+};
+void PrintTo(const KinematicMeeting& m, std::ostream* os) { *os << m.name; }
+
+class KinematicCircleTest : public PhysicsTest, public ::testing::WithParamInterface<KinematicMeeting> {};
+
+TEST_P(KinematicCircleTest, PushesTheBallAheadSweepingOnlyWhenItMust) {
+    const KinematicMeeting& m = GetParam();
+    physics.SetContinuousPhysics(m.continuous);
+    physics.SetGravity({0, 0});
+    GameObject* ball = Ball({0, 0});
+    Body(ball)->SetVelocity({-m.ballSpeed, 0});
+    GameObject* enemy = Ball({-1.0f, 0}, 0.12f, &kKinematic);
+    Body(enemy)->SetVelocity({m.kinematicSpeed, 0});
+    Steps(40);
+    ASSERT_GT(enemy->transform()->position().x, 0.0f);  // they met
+    EXPECT_GT(ball->transform()->position().x, enemy->transform()->position().x + 0.2f);  // never passed
+    EXPECT_EQ(physics.sweptStepCount() > 0, m.swept);
+}
+
+// Per step: 3 + 8 cm of closing, under the 24 cm of both radii; but the push could move the
+// ball 10 cm, more than 0.8 of its radius.
+INSTANTIATE_TEST_SUITE_P(
+    Meetings, KinematicCircleTest,
+    ::testing::Values(KinematicMeeting{"EnemyWalksIntoARunningGuy", 1.5f, 4.0f, true, false},
+                      KinematicMeeting{"EnemyChargesARunningGuy", 3.0f, 4.0f, true, true},
+                      // 18 cm a step, under both radii: even unswept it pushes the ball ahead
+                      KinematicMeeting{"FastButUnderBothRadiiUnswept", 9.0f, 0.0f, false, false},
+                      KinematicMeeting{"FasterThanBothRadii", 12.0f, 0.0f, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Circles moving less than their radius per step, as guys do, need no sweeps: a pile dropped
 // onto the same thin floor stops on it without one.
 TEST_F(BodiesTest, SlowCirclesStepUnsweptAndStillStopOnAThinFloor) {
