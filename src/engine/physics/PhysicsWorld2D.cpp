@@ -714,16 +714,62 @@ float UnsweptReach(const b2Body* b, float* arm) {
     }
     return radius;
 }
+
+// The body's one collision circle, or null when it has none or more.
+const b2CircleShape* OnlyCircle(const b2Body* b) {
+    const b2CircleShape* only = nullptr;
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->IsSensor()) continue;
+        if (only || f->GetType() != b2Shape::e_circle) return nullptr;
+        only = static_cast<const b2CircleShape*>(f->GetShape());
+    }
+    return only;
+}
+
+// Box2D only pushes apart shapes that touch as a step starts.
+bool ShapesTouch(const b2Body* a, const b2Body* b) {
+    for (const b2Fixture* fa = a->GetFixtureList(); fa; fa = fa->GetNext()) {
+        if (fa->IsSensor()) continue;
+        for (const b2Fixture* fb = b->GetFixtureList(); fb; fb = fb->GetNext()) {
+            if (fb->IsSensor()) continue;
+            for (int32 i = 0; i < fa->GetShape()->GetChildCount(); ++i)
+                for (int32 j = 0; j < fb->GetShape()->GetChildCount(); ++j)
+                    if (b2TestOverlap(fa->GetShape(), i, fb->GetShape(), j, a->GetTransform(),
+                                      b->GetTransform()))
+                        return true;
+        }
+    }
+    return false;
+}
+
+// The fastest a kinematic body moving at up to `kSpeed` can leave a dynamic one it touches. The
+// push sets the speed along their normal to its own and friction drags the rest by at most its
+// share of that change. Between two lone circles the normal joins their centres; otherwise it
+// could be any direction.
+float PushedSpeed(const b2Body* k, float kSpin, float kSpeed, const b2Body* d, float friction) {
+    const b2Vec2 v = d->GetLinearVelocity();
+    const b2CircleShape* ck = OnlyCircle(k);
+    const b2CircleShape* cd = OnlyCircle(d);
+    if (!ck || !cd) return (v.Length() + kSpeed) * (1.0f + friction);
+    b2Vec2 n = b2Mul(d->GetTransform(), cd->m_p) - b2Mul(k->GetTransform(), ck->m_p);
+    if (n.Normalize() < b2_epsilon) return (v.Length() + kSpeed) * (1.0f + friction);
+    const b2Vec2 pointK = b2Mul(k->GetTransform(), ck->m_p);
+    const float normalK = b2Dot(k->GetLinearVelocityFromWorldPoint(pointK), n) + kSpin * ck->m_radius;
+    const float normalD = b2Dot(v, n);
+    if (normalK <= normalD) return v.Length();  // it does not catch up: no push
+    const float along =
+        std::sqrt(std::max(0.0f, v.LengthSquared() - normalD * normalD)) + friction * (normalK - normalD);
+    return std::sqrt(along * along + normalK * normalK);
+}
 }  // namespace
 
 // A circle whose centre stays outside every shape is pushed out on the side it came from, however
 // thin the shape. Its centre cannot get inside while it moves less than its radius per step, less
 // what the solver lets it sink; anything else a body could carry (a polygon, an edge, a bullet)
-// sweeps whenever it moves. A moving kinematic body counts for the dynamic bodies it touches,
-// asleep or not, twice: the two must not pass through each other (two circles only do once
-// their centres cross, so their radii add up), and what it pushes must not be driven through
-// a thin wall (a push sets the speed along its normal and keeps the rest, so speeds add up
-// square by square).
+// sweeps whenever it moves. A moving kinematic body counts twice for the dynamic bodies it is
+// paired with, asleep or not: the two must not pass through each other (two circles only do once
+// their centres cross, so their radii add up), and one it touches must not be pushed through a
+// thin wall.
 bool PhysicsWorld2D::NeedsSweeps(float dt) const {
     constexpr float kSafeShare = 0.8f;
     const float gravityStep = b2world_->GetGravity().Length() * dt;
@@ -758,9 +804,18 @@ bool PhysicsWorld2D::NeedsSweeps(float dt) const {
                 }
                 kinematicReach = (linear + spin * farthest) * dt;
             }
-            const float radius = UnsweptReach(e->other, &arm);
+            const b2Body* d = e->other;
+            const float radius = UnsweptReach(d, &arm);
             if (kinematicReach + dynamicReach > kSafeShare * (radius + kinematicRadius)) return true;
-            if (std::hypot(kinematicReach, dynamicReach) > kSafeShare * radius) return true;
+            // The pushed body, like any other, on its own motion as the step starts.
+            const float turnAndFall =
+                std::abs(d->GetAngularVelocity()) * arm + gravityStep * std::abs(d->GetGravityScale());
+            const float allowed = kSafeShare * radius - turnAndFall * dt;
+            const float friction = e->contact->GetFriction();
+            const float hardest = (d->GetLinearVelocity().Length() * dt + kinematicReach) * (1.0f + friction);
+            if (hardest <= allowed) continue;
+            if (ShapesTouch(b, d) && PushedSpeed(b, spin, kinematicReach / dt, d, friction) * dt > allowed)
+                return true;
         }
     }
     return false;

@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Swept, ThinFloorTest, ::testing::Values(true, false),
                          [](const auto& info) { return std::string(info.param ? "Continuous" : "Discrete"); });
 
 // A kinematic circle (an enemy) meets a ball head on. Two circles only pass through each other
-// once their centres cross, so they step unswept up to their radii together per step. A push
-// that could drive the ball through a thin wall in one step still sweeps.
+// once their centres cross, so they step unswept up to their radii together per step; the push
+// leaves the ball no faster than the enemy along their normal.
 struct KinematicMeeting {
     const char* name;
     float kinematicSpeed, ballSpeed;
@@ -83,16 +83,36 @@ TEST_P(KinematicCircleTest, PushesTheBallAheadSweepingOnlyWhenItMust) {
     EXPECT_EQ(physics.sweptStepCount() > 0, m.swept);
 }
 
-// Per step: 3 + 8 cm of closing, under the 24 cm of both radii; but the push could move the
-// ball 10 cm, more than 0.8 of its radius.
+// Per step: 3 + 8 cm of closing, under the 24 cm of both radii.
 INSTANTIATE_TEST_SUITE_P(
     Meetings, KinematicCircleTest,
     ::testing::Values(KinematicMeeting{"EnemyWalksIntoARunningGuy", 1.5f, 4.0f, true, false},
-                      KinematicMeeting{"EnemyChargesARunningGuy", 3.0f, 4.0f, true, true},
+                      KinematicMeeting{"EnemyChargesARunningGuy", 3.0f, 4.0f, true, false},
                       // 18 cm a step, under both radii: even unswept it pushes the ball ahead
                       KinematicMeeting{"FastButUnderBothRadiiUnswept", 9.0f, 0.0f, false, false},
                       KinematicMeeting{"FasterThanBothRadii", 12.0f, 0.0f, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Hit at 5.5 m/s, 11 cm a step, a standing ball would leave more than 0.8 of its radius behind
+// in the very step of the push: that step sweeps, and none before it.
+TEST_F(BodiesTest, AHardPushSweepsFromTheStepItStartsIn) {
+    physics.SetGravity({0, 0});
+    GameObject* ball = Ball({0, 0});
+    GameObject* enemy = Ball({-1.0f, 0}, 0.12f, &kKinematic);
+    Body(enemy)->SetVelocity({5.5f, 0});
+    for (int i = 0; i < 20; ++i) {
+        const bool touching = ball->transform()->position().x - enemy->transform()->position().x <= 0.24f;
+        const int64_t before = physics.sweptStepCount();
+        Steps(1);
+        if (touching) {
+            EXPECT_EQ(physics.sweptStepCount(), before + 1) << "step " << i;
+            EXPECT_GT(ball->transform()->position().x, enemy->transform()->position().x);
+            return;
+        }
+        EXPECT_EQ(physics.sweptStepCount(), 0) << "step " << i;
+    }
+    FAIL() << "they never met";
+}
 
 // Circles moving less than their radius per step, as guys do, need no sweeps: a pile dropped
 // onto the same thin floor stops on it without one.
