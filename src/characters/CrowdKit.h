@@ -20,12 +20,12 @@ public:
     static bool IsLive(const Component* member) { return member && !member->IsDestroyed(); }
 
     // The members under `root`, in hierarchy order, into `out`. Members parked in a pool are
-    // inactive and already left out; a disabled one is on its way out.
+    // inactive and already left out; a disabled one is on its way out. Members do not nest, so
+    // nothing below one is searched: a guy's body parts are most of a crowd's objects.
     template <class T>
     static void Gather(const GameObject* root, std::vector<T*>& out) {
         out.clear();
-        root->GetComponentsInChildren<T>(out, false);
-        std::erase_if(out, [](const T* m) { return !m->enabled() || m->IsDestroyed(); });
+        GatherUnder(root, out);
     }
 
     // `live` becomes the live members of `members`; whether any had died since the last gathering.
@@ -76,6 +76,17 @@ public:
             members.pop_back();
             DestroyImmediate(go);
         }
+    }
+
+private:
+    template <class T>
+    static void GatherUnder(const GameObject* go, std::vector<T*>& out) {
+        if (!go->activeInHierarchy()) return;
+        if (T* m = go->GetComponent<T>()) {
+            if (m->enabled()) out.push_back(m);
+            return;
+        }
+        for (const Transform* child : go->transform()->children()) GatherUnder(child->gameObject(), out);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CharactersTestKit.h"
+#include "characters/CrowdKit.h"
 #include "characters/EntitieComparable.h"
 
 namespace burrow::testing {
@@ -140,6 +141,29 @@ TEST_F(CrowdTest, TheLastGuyDyingLosesTheLevelOnTheNextFrame) {
     EXPECT_FALSE(gm->onGame);
     EXPECT_EQ(Plays("Fail"), 1);
     crowd->onGuysArrayChanged.RemoveAll(this);
+}
+
+// Membership is gathered at every change, so it must not walk each guy's body parts; a member
+// anywhere below a plain holder still counts, and so does the order of the hierarchy.
+TEST_F(CrowdTest, GatheringFindsLiveMembersAtAnyDepthInOrderAndNothingInsideAMember) {
+    struct Member : Component {};
+    auto member = [&](const char* name, GameObject* parent) {
+        GameObject* go = world.CreateObject(name);
+        go->transform()->SetParent(parent->transform());
+        return go->AddComponent<Member>();
+    };
+    GameObject* root = world.CreateObject("root");
+    GameObject* holder = world.CreateObject("holder");
+    Member* first = member("first", root);
+    holder->transform()->SetParent(root->transform());
+    Member* nested = member("nested", holder);
+    member("part", first->gameObject);  // inside a member: not one of the crowd
+    member("parked", root)->gameObject->SetActive(false);
+    member("leaving", root)->SetEnabled(false);
+    Member* last = member("last", root);
+    std::vector<Member*> out{last};  // whatever was there goes
+    CrowdKit::Gather(root, out);
+    EXPECT_EQ(out, (std::vector<Member*>{first, nested, last}));
 }
 
 TEST_F(CrowdTest, TheNearestGuyIsFound) {
