@@ -165,7 +165,7 @@ TEST_F(RunnerTest, TimingsSummariseThePlayedFramesAndTheLevelBuild) {
     ASSERT_NE(at, std::string::npos) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
     std::string line = r.out.substr(at, r.out.find('\n', at) - at);
     for (const char* key : {"\"update_ms_median\"", "\"update_ms_p99\"", "\"physics_ms_median\"", "\"physics_ms_p99\"",
-                            "\"rebuilds_per_s\"", "\"build_ms\": ["})
+                            "\"step_ms_median\"", "\"step_ms_p99\"", "\"rebuilds_per_s\"", "\"build_ms\": ["})
         EXPECT_NE(line.find(key), std::string::npos) << key << " in " << line;
     // Loading takes about 200 frames and is not play.
     int played = std::stoi(line.substr(line.find("\"played_frames\": ") + 17));
@@ -176,6 +176,11 @@ TEST_F(RunnerTest, TimingsSummariseThePlayedFramesAndTheLevelBuild) {
     const double worst = number("\"frame_ms_max\": ");
     EXPECT_GE(worst, number("\"update_ms_p99\": "));
     EXPECT_GE(worst, number("\"physics_ms_p99\": "));
+    // Per step over the frames that stepped: never zero, and no step outlasts the worst frame.
+    const double stepMedian = number("\"step_ms_median\": "), stepP99 = number("\"step_ms_p99\": ");
+    EXPECT_GT(stepMedian, 0.0);
+    EXPECT_GE(stepP99, stepMedian);
+    EXPECT_GE(worst, stepP99);
     const double worstAt = number("\"frame_max_at\": ");
     EXPECT_GE(worstAt, 900 - played);
     EXPECT_LT(worstAt, 900);

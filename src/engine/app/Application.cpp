@@ -72,6 +72,7 @@ struct Application::State {
     int statFrames = 0;
     // --timings: every played frame's update and physics milliseconds, and its chunk rebuilds.
     std::vector<double> playedUpdateMs, playedPhysicsMs;
+    std::vector<double> playedStepMs;  // a stepping frame's physics per step
     std::vector<int> playedFrames;  // the frame number of each played frame
     int64_t playedRebuilds = 0;
     int64_t playedSteps = 0, playedSweptSteps = 0;  // physics steps, and those that swept
@@ -293,8 +294,10 @@ int Application::RunHeadless() {
             s.playedFrames.push_back(s.frame);
             if (RunnerHooks::rebuildCount) s.playedRebuilds += RunnerHooks::rebuildCount() - rebuildsBefore;
             if (physics) {
-                s.playedSteps += physics->stepCount() - stepsBefore;
+                const int64_t steps = physics->stepCount() - stepsBefore;
+                s.playedSteps += steps;
                 s.playedSweptSteps += physics->sweptStepCount() - sweptBefore;
+                if (steps > 0) s.playedStepMs.push_back(physicsMs / static_cast<double>(steps));
             }
             // The first second of a level warms its buffers up; from then on a frame should not allocate.
             if (++s.playedThisLevel > 60) {
@@ -429,6 +432,10 @@ void Application::EmitTimings() {
     f["update_ms_p99"] = Ms3(Quantile(s.playedUpdateMs, 0.99));
     f["physics_ms_median"] = Ms3(Quantile(s.playedPhysicsMs, 0.5));
     f["physics_ms_p99"] = Ms3(Quantile(s.playedPhysicsMs, 0.99));
+    // Physics runs at 50 steps a second under 60 frames: one frame in six steps none. Per step, over
+    // the frames that stepped, the median is the cost of a typical step rather than of a typical frame.
+    f["step_ms_median"] = Ms3(Quantile(s.playedStepMs, 0.5));
+    f["step_ms_p99"] = Ms3(Quantile(s.playedStepMs, 0.99));
     // The worst played frame, update and physics together, and where it was (frame number).
     double worst = 0;
     size_t worstAt = 0;
