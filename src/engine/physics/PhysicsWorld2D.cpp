@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld2D.h"
 
+#include <box2d/b2_distance.h>
+#include <box2d/b2_time_of_impact.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -634,10 +636,12 @@ void PhysicsWorld2D::FixedStep(float dt) {
     Flush();
     SyncIn(dt);
     const bool sweep = continuous_ && NeedsSweeps(dt);
+    if (sweep || !continuous_) pushed_.clear();
     b2world_->SetContinuousPhysics(sweep);
     ++steps_;
     sweptSteps_ += sweep ? 1 : 0;
     b2world_->Step(dt, velocityIterations, positionIterations);
+    StopPushedShort();
     for (auto& [body, fixture] : deferredFixtures_) body->DestroyFixture(fixture);
     deferredFixtures_.clear();
     for (b2Body* body : deferredBodies_) b2world_->DestroyBody(body);
@@ -700,6 +704,10 @@ void PhysicsWorld2D::SyncIn(float dt) {
 }
 
 namespace {
+// The share of a circle's radius it may move per step unswept: the rest is what the solver lets
+// it sink into what it rests on and push it out by again.
+constexpr float kSafeShare = 0.8f;
+
 // What a dynamic body may move per step without sweeping: its smallest circle's radius, 0 when
 // it carries another shape, and infinity when nothing of it collides.
 float UnsweptReach(const b2Body* b, float* arm) {
@@ -770,8 +778,8 @@ float PushedSpeed(const b2Body* k, float kSpin, float kSpeed, const b2Body* d, f
 // paired with, asleep or not: the two must not pass through each other (two circles only do once
 // their centres cross, so their radii add up), and one it touches must not be pushed through a
 // thin wall.
-bool PhysicsWorld2D::NeedsSweeps(float dt) const {
-    constexpr float kSafeShare = 0.8f;
+bool PhysicsWorld2D::NeedsSweeps(float dt) {
+    pushed_.clear();
     const float gravityStep = b2world_->GetGravity().Length() * dt;
     float dynamicReach = 0.0f, arm = 0.0f;
     for (const Rigidbody2D* rb : bodies_) {
@@ -814,11 +822,91 @@ bool PhysicsWorld2D::NeedsSweeps(float dt) const {
             const float friction = e->contact->GetFriction();
             const float hardest = (d->GetLinearVelocity().Length() * dt + kinematicReach) * (1.0f + friction);
             if (hardest <= allowed) continue;
-            if (ShapesTouch(b, d) && PushedSpeed(b, spin, kinematicReach / dt, d, friction) * dt > allowed)
-                return true;
+            if (!ShapesTouch(b, d) || PushedSpeed(b, spin, kinematicReach / dt, d, friction) * dt <= allowed)
+                continue;
+            // One circle pushed hard need not sweep the crowd with it: it is stopped short after
+            // the step instead. Anything else sweeps.
+            if (!OnlyCircle(d)) return true;
+            b2Body* pushed = e->other;
+            if (std::none_of(pushed_.begin(), pushed_.end(),
+                             [&](const Pushed& p) { return p.body == pushed; }))
+                pushed_.push_back({pushed, FromB2(pushed->GetPosition()), pushed->GetAngle()});
         }
     }
     return false;
+}
+
+// Box2D's sweep for just the pushed circles: each one whose step carried it farther than it may
+// go unswept is put back where its path first met a static shape it did not touch as the step
+// began (those it touched, the solver held off). It keeps its velocity, and the next step meets
+// the shape as a contact.
+void PhysicsWorld2D::StopPushedShort() {
+    for (const Pushed& p : pushed_) {
+        b2Body* b = p.body;
+        const b2CircleShape* circle = OnlyCircle(b);
+        if (!circle) continue;
+        const b2Transform from(ToB2(p.origin), b2Rot(p.angle));
+        const b2Vec2 c0 = b2Mul(from, b->GetLocalCenter()), c1 = b->GetWorldCenter();
+        const float r = circle->m_radius;
+        if (b2DistanceSquared(c0, c1) <= kSafeShare * kSafeShare * r * r) continue;
+        struct NearPath : b2QueryCallback {
+            std::vector<b2Fixture*>* out;
+            bool ReportFixture(b2Fixture* f) override {
+                if (!f->IsSensor() && f->GetBody()->GetType() == b2_staticBody) out->push_back(f);
+                return true;
+            }
+        } query;
+        nearPath_.clear();
+        query.out = &nearPath_;
+        const b2Vec2 pad(r + b2_polygonRadius, r + b2_polygonRadius);
+        b2AABB box;
+        box.lowerBound = b2Min(c0, c1) - pad;
+        box.upperBound = b2Max(c0, c1) + pad;
+        b2world_->QueryAABB(&query, box);
+        const b2Fixture* own = b->GetFixtureList();
+        while (own->IsSensor()) own = own->GetNext();
+        float first = 1.0f;
+        for (const b2Fixture* f : nearPath_) {
+            if (!recorder_->ShouldCollide(const_cast<b2Fixture*>(own), const_cast<b2Fixture*>(f))) continue;
+            const b2Body* other = f->GetBody();
+            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                b2DistanceInput din;
+                din.proxyA.Set(circle, 0);
+                din.proxyB.Set(f->GetShape(), i);
+                din.transformA = from;
+                din.transformB = other->GetTransform();
+                din.useRadii = true;
+                b2SimplexCache cache;
+                cache.count = 0;
+                b2DistanceOutput dout;
+                b2Distance(&dout, &cache, &din);
+                if (dout.distance <= 0.0f) continue;  // touching as the step began
+                b2TOIInput tin;
+                tin.proxyA = din.proxyA;
+                tin.proxyB = din.proxyB;
+                tin.sweepA.localCenter = b->GetLocalCenter();
+                tin.sweepA.c0 = c0;
+                tin.sweepA.c = c1;
+                tin.sweepA.a0 = p.angle;
+                tin.sweepA.a = b->GetAngle();
+                tin.sweepA.alpha0 = 0.0f;
+                tin.sweepB.localCenter = other->GetLocalCenter();
+                tin.sweepB.c0 = tin.sweepB.c = other->GetWorldCenter();
+                tin.sweepB.a0 = tin.sweepB.a = other->GetAngle();
+                tin.sweepB.alpha0 = 0.0f;
+                tin.tMax = 1.0f;
+                b2TOIOutput tout;
+                b2TimeOfImpact(&tout, &tin);
+                if (tout.state == b2TOIOutput::e_touching && tout.t < first) first = tout.t;
+            }
+        }
+        if (first >= 1.0f) continue;
+        const float angle = p.angle + first * (b->GetAngle() - p.angle);
+        const b2Vec2 center = c0 + first * (c1 - c0);
+        b->SetTransform(center - b2Mul(b2Rot(angle), b->GetLocalCenter()), angle);
+        ++stoppedShort_;
+    }
+    pushed_.clear();
 }
 
 void PhysicsWorld2D::WriteBack() {

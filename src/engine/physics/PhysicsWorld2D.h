@@ -64,6 +64,9 @@ public:
     // Steps taken, and how many of them swept, since this world was made.
     int64_t stepCount() const { return steps_; }
     int64_t sweptStepCount() const { return sweptSteps_; }
+    // Circles a kinematic body pushed hard in a step that did not sweep, stopped where their path
+    // first met a shape they had not touched as the step began.
+    int64_t stoppedShortCount() const { return stoppedShort_; }
 
     void FixedStep(float dt) override;
     void OnObjectFreed(GameObject* go) override;
@@ -115,7 +118,8 @@ private:
     void WakeTouching(Collider2D* c);
 
     void SyncIn(float dt);
-    bool NeedsSweeps(float dt) const;
+    bool NeedsSweeps(float dt);
+    void StopPushedShort();
     void WriteBack();
     void DispatchContacts();
     void Deliver(const ContactEvent& e);
@@ -152,10 +156,20 @@ private:
     std::vector<int> fresh_;
     std::vector<b2Fixture*> gone_;
     std::vector<std::pair<uint64_t, b2Fixture*>> next_;
+    // Lone circles pushed hard by a kinematic body in a step that does not sweep, with the pose
+    // they started it in.
+    struct Pushed {
+        b2Body* body;
+        Vector2 origin;
+        float angle;
+    };
+    std::vector<Pushed> pushed_;
+    std::vector<b2Fixture*> nearPath_;  // scratch of StopPushedShort
     bool flushing_ = false;
     bool continuous_ = true;
     int64_t steps_ = 0;
     int64_t sweptSteps_ = 0;
+    int64_t stoppedShort_ = 0;
 };
 
 }  // namespace burrow

@@ -93,26 +93,38 @@ INSTANTIATE_TEST_SUITE_P(
                       KinematicMeeting{"FasterThanBothRadii", 12.0f, 0.0f, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Hit at 5.5 m/s, 11 cm a step, a standing ball would leave more than 0.8 of its radius behind
-// in the very step of the push: that step sweeps, and none before it.
-TEST_F(BodiesTest, AHardPushSweepsFromTheStepItStartsIn) {
+// An enemy hits a standing ball at 9 m/s, 18 cm a step: under both radii, so the two need no
+// sweep, but the push alone carries the ball past a 1 cm wall just ahead of it. The world does
+// not sweep for that one ball: the ball is stopped where its path meets the wall.
+class HardPushTest : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HardPushTest, StopsTheBallAtAThinWallWithoutSweepingTheWorld) {
+    const bool continuous = GetParam();
+    physics.SetContinuousPhysics(continuous);
     physics.SetGravity({0, 0});
+    GameObject* wall = Box({0.15f, 0}, {0.01f, 2.0f});
     GameObject* ball = Ball({0, 0});
     GameObject* enemy = Ball({-1.0f, 0}, 0.12f, &kKinematic);
-    Body(enemy)->SetVelocity({5.5f, 0});
-    for (int i = 0; i < 20; ++i) {
-        const bool touching = ball->transform()->position().x - enemy->transform()->position().x <= 0.24f;
-        const int64_t before = physics.sweptStepCount();
+    Body(enemy)->SetVelocity({9.0f, 0});
+    int step = 0;
+    for (; step < 20 && ball->transform()->position().x - enemy->transform()->position().x > 0.24f; ++step)
         Steps(1);
-        if (touching) {
-            EXPECT_EQ(physics.sweptStepCount(), before + 1) << "step " << i;
-            EXPECT_GT(ball->transform()->position().x, enemy->transform()->position().x);
-            return;
-        }
-        EXPECT_EQ(physics.sweptStepCount(), 0) << "step " << i;
+    ASSERT_LT(step, 20) << "they never met";
+    Steps(1);  // the push
+    EXPECT_EQ(physics.sweptStepCount(), 0);
+    Body(enemy)->SetVelocity({0, 0});  // not to crush the ball into the wall
+    Steps(30);
+    if (continuous) {
+        EXPECT_EQ(physics.stoppedShortCount(), 1);
+        EXPECT_LT(ball->transform()->position().x, wall->transform()->position().x);
+    } else {
+        EXPECT_GT(ball->transform()->position().x, wall->transform()->position().x);  // through
     }
-    FAIL() << "they never met";
 }
+
+INSTANTIATE_TEST_SUITE_P(Swept, HardPushTest, ::testing::Values(true, false), [](const auto& info) {
+    return std::string(info.param ? "Continuous" : "Discrete");
+});
 
 // Circles moving less than their radius per step, as guys do, need no sweeps: a pile dropped
 // onto the same thin floor stops on it without one.
