@@ -837,8 +837,8 @@ bool PhysicsWorld2D::NeedsSweeps(float dt) {
 }
 
 // Box2D's sweep for just the pushed circles: each one whose step carried it farther than it may
-// go unswept is put back where its path first met a static shape it did not touch as the step
-// began (those it touched, the solver held off). It keeps its velocity, and the next step meets
+// go unswept is put back where its path first met a shape standing still that it did not touch
+// as the step began (those it touched, the solver held off). It keeps its velocity, and the next step meets
 // the shape as a contact.
 void PhysicsWorld2D::StopPushedShort() {
     for (const Pushed& p : pushed_) {
@@ -852,7 +852,11 @@ void PhysicsWorld2D::StopPushedShort() {
         struct NearPath : b2QueryCallback {
             std::vector<b2Fixture*>* out;
             bool ReportFixture(b2Fixture* f) override {
-                if (!f->IsSensor() && f->GetBody()->GetType() == b2_staticBody) out->push_back(f);
+                const b2Body* b = f->GetBody();
+                const bool still = b->GetType() == b2_staticBody ||
+                                   (b->GetType() == b2_kinematicBody &&
+                                    b->GetLinearVelocity() == b2Vec2_zero && b->GetAngularVelocity() == 0.0f);
+                if (!f->IsSensor() && still) out->push_back(f);
                 return true;
             }
         } query;
