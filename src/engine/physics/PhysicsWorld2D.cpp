@@ -127,6 +127,9 @@ PhysicsWorld2D::PhysicsWorld2D(World* world)
     fresh_.reserve(1024);
     gone_.reserve(1024);
     next_.reserve(1024);
+    // A fight pushes a few guys hard at a time, each near a handful of field pieces.
+    pushed_.reserve(64);
+    nearPath_.reserve(256);
     instance_ = this;
     world_->AddSubsystem(this);
     for (Rigidbody2D* rb : world_->FindObjectsOfType<Rigidbody2D>())
