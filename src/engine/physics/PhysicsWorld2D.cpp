@@ -762,15 +762,44 @@ float PushedSpeed(const b2Body* k, float kSpin, float kSpeed, const b2Body* d, f
     const b2CircleShape* ck = OnlyCircle(k);
     const b2CircleShape* cd = OnlyCircle(d);
     if (!ck || !cd) return (v.Length() + kSpeed) * (1.0f + friction);
-    b2Vec2 n = b2Mul(d->GetTransform(), cd->m_p) - b2Mul(k->GetTransform(), ck->m_p);
-    if (n.Normalize() < b2_epsilon) return (v.Length() + kSpeed) * (1.0f + friction);
     const b2Vec2 pointK = b2Mul(k->GetTransform(), ck->m_p);
+    b2Vec2 n = b2Mul(d->GetTransform(), cd->m_p) - pointK;
+    if (n.Normalize() < b2_epsilon) return (v.Length() + kSpeed) * (1.0f + friction);
     const float normalK = b2Dot(k->GetLinearVelocityFromWorldPoint(pointK), n) + kSpin * ck->m_radius;
     const float normalD = b2Dot(v, n);
     if (normalK <= normalD) return v.Length();  // it does not catch up: no push
     const float along =
         std::sqrt(std::max(0.0f, v.LengthSquared() - normalD * normalD)) + friction * (normalK - normalD);
     return std::sqrt(along * along + normalK * normalK);
+}
+
+// When along its sweep over the step a circle first touches one child of a fixture standing
+// still, as a share of the step; 1 when it never does or already touched it at the start.
+float FirstTouch(const b2CircleShape* circle, const b2Sweep& sweep, const b2Fixture* f, int32 child) {
+    const b2Body* other = f->GetBody();
+    b2DistanceInput din;
+    din.proxyA.Set(circle, 0);
+    din.proxyB.Set(f->GetShape(), child);
+    sweep.GetTransform(&din.transformA, 0.0f);
+    din.transformB = other->GetTransform();
+    din.useRadii = true;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput dout;
+    b2Distance(&dout, &cache, &din);
+    if (dout.distance <= 0.0f) return 1.0f;  // touching as the step began: the solver held it off
+    b2TOIInput tin;
+    tin.proxyA = din.proxyA;
+    tin.proxyB = din.proxyB;
+    tin.sweepA = sweep;
+    tin.sweepB.localCenter = other->GetLocalCenter();
+    tin.sweepB.c0 = tin.sweepB.c = other->GetWorldCenter();
+    tin.sweepB.a0 = tin.sweepB.a = other->GetAngle();
+    tin.sweepB.alpha0 = 0.0f;
+    tin.tMax = 1.0f;
+    b2TOIOutput tout;
+    b2TimeOfImpact(&tout, &tin);
+    return tout.state == b2TOIOutput::e_touching ? tout.t : 1.0f;
 }
 }  // namespace
 
@@ -830,7 +859,7 @@ bool PhysicsWorld2D::NeedsSweeps(float dt) {
             // One circle pushed hard need not sweep the crowd with it: it is stopped short after
             // the step instead. Anything else sweeps.
             if (!OnlyCircle(d)) return true;
-            b2Body* pushed = e->other;
+            b2Body* pushed = e->other;  // d, writable
             if (std::none_of(pushed_.begin(), pushed_.end(),
                              [&](const Pushed& p) { return p.body == pushed; }))
                 pushed_.push_back({pushed, FromB2(pushed->GetPosition()), pushed->GetAngle()});
@@ -841,17 +870,21 @@ bool PhysicsWorld2D::NeedsSweeps(float dt) {
 
 // Box2D's sweep for just the pushed circles: each one whose step carried it farther than it may
 // go unswept is put back where its path first met a shape standing still that it did not touch
-// as the step began (those it touched, the solver held off). It keeps its velocity, and the next step meets
-// the shape as a contact.
+// as the step began. It keeps its velocity, and the next step meets the shape as a contact.
 void PhysicsWorld2D::StopPushedShort() {
     for (const Pushed& p : pushed_) {
         b2Body* b = p.body;
         const b2CircleShape* circle = OnlyCircle(b);
         if (!circle) continue;
-        const b2Transform from(ToB2(p.origin), b2Rot(p.angle));
-        const b2Vec2 c0 = b2Mul(from, b->GetLocalCenter()), c1 = b->GetWorldCenter();
+        b2Sweep sweep;
+        sweep.localCenter = b->GetLocalCenter();
+        sweep.c0 = b2Mul(b2Transform(ToB2(p.origin), b2Rot(p.angle)), sweep.localCenter);
+        sweep.c = b->GetWorldCenter();
+        sweep.a0 = p.angle;
+        sweep.a = b->GetAngle();
+        sweep.alpha0 = 0.0f;
         const float r = circle->m_radius;
-        if (b2DistanceSquared(c0, c1) <= kSafeShare * kSafeShare * r * r) continue;
+        if (b2DistanceSquared(sweep.c0, sweep.c) <= kSafeShare * kSafeShare * r * r) continue;
         struct NearPath : b2QueryCallback {
             std::vector<b2Fixture*>* out;
             bool ReportFixture(b2Fixture* f) override {
@@ -867,50 +900,21 @@ void PhysicsWorld2D::StopPushedShort() {
         query.out = &nearPath_;
         const b2Vec2 pad(r + b2_polygonRadius, r + b2_polygonRadius);
         b2AABB box;
-        box.lowerBound = b2Min(c0, c1) - pad;
-        box.upperBound = b2Max(c0, c1) + pad;
+        box.lowerBound = b2Min(sweep.c0, sweep.c) - pad;
+        box.upperBound = b2Max(sweep.c0, sweep.c) + pad;
         b2world_->QueryAABB(&query, box);
-        const b2Fixture* own = b->GetFixtureList();
+        b2Fixture* own = b->GetFixtureList();
         while (own->IsSensor()) own = own->GetNext();
         float first = 1.0f;
-        for (const b2Fixture* f : nearPath_) {
-            if (!recorder_->ShouldCollide(const_cast<b2Fixture*>(own), const_cast<b2Fixture*>(f))) continue;
-            const b2Body* other = f->GetBody();
-            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-                b2DistanceInput din;
-                din.proxyA.Set(circle, 0);
-                din.proxyB.Set(f->GetShape(), i);
-                din.transformA = from;
-                din.transformB = other->GetTransform();
-                din.useRadii = true;
-                b2SimplexCache cache;
-                cache.count = 0;
-                b2DistanceOutput dout;
-                b2Distance(&dout, &cache, &din);
-                if (dout.distance <= 0.0f) continue;  // touching as the step began
-                b2TOIInput tin;
-                tin.proxyA = din.proxyA;
-                tin.proxyB = din.proxyB;
-                tin.sweepA.localCenter = b->GetLocalCenter();
-                tin.sweepA.c0 = c0;
-                tin.sweepA.c = c1;
-                tin.sweepA.a0 = p.angle;
-                tin.sweepA.a = b->GetAngle();
-                tin.sweepA.alpha0 = 0.0f;
-                tin.sweepB.localCenter = other->GetLocalCenter();
-                tin.sweepB.c0 = tin.sweepB.c = other->GetWorldCenter();
-                tin.sweepB.a0 = tin.sweepB.a = other->GetAngle();
-                tin.sweepB.alpha0 = 0.0f;
-                tin.tMax = 1.0f;
-                b2TOIOutput tout;
-                b2TimeOfImpact(&tout, &tin);
-                if (tout.state == b2TOIOutput::e_touching && tout.t < first) first = tout.t;
-            }
+        for (b2Fixture* f : nearPath_) {
+            if (!recorder_->ShouldCollide(own, f)) continue;
+            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
+                first = std::min(first, FirstTouch(circle, sweep, f, i));
         }
         if (first >= 1.0f) continue;
-        const float angle = p.angle + first * (b->GetAngle() - p.angle);
-        const b2Vec2 center = c0 + first * (c1 - c0);
-        b->SetTransform(center - b2Mul(b2Rot(angle), b->GetLocalCenter()), angle);
+        b2Transform at;
+        sweep.GetTransform(&at, first);
+        b->SetTransform(at.p, sweep.a0 + first * (sweep.a - sweep.a0));
         ++stoppedShort_;
     }
     pushed_.clear();
